@@ -1,0 +1,27 @@
+# skarbel_library(<target> <folder> [WIDGETS] DEPENDS <targets...>)
+# A static library of every .cpp/.h directly in <folder>. Rules libraries have no
+# widgets; form libraries say WIDGETS. A folder without sources yet gives an
+# interface library, so the dependency graph stays the same while folders fill up.
+function(skarbel_library target folder)
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
+  set(cpp_sources ${sources})
+  list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
+  if(cpp_sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+    if(ARG_WIDGETS)
+      target_link_libraries(${target} PUBLIC Qt6::Widgets Qt6::PrintSupport)
+    endif()
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
+    if(ARG_WIDGETS)
+      target_link_libraries(${target} INTERFACE Qt6::Widgets Qt6::PrintSupport)
+    endif()
+  endif()
+endfunction()

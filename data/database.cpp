@@ -1,0 +1,226 @@
+#include "database.h"
+
+#include "fehler.h"
+#include "sqlitetext.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace {
+
+// German words for the engine errors a club officer can meet; the engine's text follows.
+QString deutscheMeldung(const QSqlError &fehler)
+{
+    const QString text = fehler.databaseText().isEmpty() ? fehler.text() : fehler.databaseText();
+    const int code = fehler.nativeErrorCode().toInt();
+    switch (code & 0xFF) {
+    case SQLITE_READONLY:
+        return QStringLiteral("Die Datenbank ist schreibgeschützt und kann nicht geändert werden.\n(%1)").arg(text);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Die Datenbank ist gesperrt.\n(%1)").arg(text);
+    case SQLITE_FULL:
+        return QStringLiteral("Der Datenträger ist voll.\n(%1)").arg(text);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Die Datei ist keine gültige Datenbank.\n(%1)").arg(text);
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Der Datensatz verletzt eine Regel der Datenbank (doppelter Schlüssel oder fehlender Wert).\n(%1)").arg(text);
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+Database::Database(QString verbindungsname) : m_name(std::move(verbindungsname)) {}
+
+Database::~Database()
+{
+    schliessen();
+}
+
+void Database::oeffnen(const QString &pfad)
+{
+    const QFileInfo info(pfad);
+    if (!info.exists() || !info.isFile())
+        throw DatenbankFehler(QStringLiteral("Die Datenbankdatei „%1“ wurde nicht gefunden.").arg(pfad));
+    verbinden(pfad, true);
+}
+
+void Database::neuAnlegen(const QString &pfad)
+{
+    if (QFileInfo::exists(pfad))
+        throw DatenbankFehler(QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(pfad));
+    verbinden(pfad, false);
+}
+
+void Database::verbinden(const QString &pfad, bool lesbarkeitPruefen)
+{
+    schliessen();
+    QSqlDatabase db = QSqlDatabase::contains(m_name) ? QSqlDatabase::database(m_name, false)
+                                                     : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(pfad);
+    if (!db.open()) {
+        const QString text = deutscheMeldung(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DatenbankFehler(QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden.\n%2").arg(pfad, text));
+    }
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (auto *sqlite = *static_cast<sqlite3 *const *>(handle.constData()))
+            TextRegeln::registrieren(sqlite);
+    }
+    m_pfad = pfad;
+    m_tiefe = 0;
+    if (lesbarkeitPruefen) {
+        // SQLite opens any file lazily; reading the schema tells a database from other files.
+        QString text;
+        {
+            QSqlQuery probe(db);
+            if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
+                text = deutscheMeldung(probe.lastError());
+        }
+        if (!text.isEmpty()) {
+            db = QSqlDatabase();
+            schliessen();
+            throw DatenbankFehler(QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden.\n%2").arg(pfad, text));
+        }
+    }
+}
+
+void Database::schliessen()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_pfad.clear();
+    m_tiefe = 0;
+}
+
+bool Database::istOffen() const
+{
+    return QSqlDatabase::contains(m_name) && QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Database::verbindung() const
+{
+    if (!istOffen())
+        throw DatenbankFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Database::fehlerMelden(const QSqlQuery &query)
+{
+    const QSqlError fehler = query.lastError();
+    throw DatenbankFehler(deutscheMeldung(fehler), fehler.nativeErrorCode());
+}
+
+QSqlQuery Database::vorbereiten(const QString &sql)
+{
+    QSqlQuery query(verbindung());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        fehlerMelden(query);
+    return query;
+}
+
+void Database::bindeUndFuehreAus(QSqlQuery &query, const QVariantList &werte)
+{
+    for (qsizetype i = 0; i < werte.size(); ++i)
+        query.bindValue(static_cast<int>(i), werte.at(i));
+    if (!query.exec())
+        fehlerMelden(query);
+}
+
+void Database::ausfuehren(const QString &sql, const QVariantList &werte)
+{
+    QSqlQuery query = vorbereiten(sql);
+    bindeUndFuehreAus(query, werte);
+}
+
+QSqlQuery Database::abfrage(const QString &sql, const QVariantList &werte)
+{
+    QSqlQuery query = vorbereiten(sql);
+    bindeUndFuehreAus(query, werte);
+    return query;
+}
+
+QVariant Database::wert(const QString &sql, const QVariantList &werte)
+{
+    QSqlQuery query = abfrage(sql, werte);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+bool Database::tabelleVorhanden(const QString &name)
+{
+    return wert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+               .toInt() > 0;
+}
+
+QStringList Database::spalten(const QString &tabelle)
+{
+    QStringList namen;
+    const QSqlRecord record = verbindung().record(tabelle);
+    for (int i = 0; i < record.count(); ++i)
+        namen << record.fieldName(i);
+    return namen;
+}
+
+void Database::beginnen()
+{
+    ausfuehren(m_tiefe == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_tiefe));
+    ++m_tiefe;
+}
+
+void Database::bestaetigen()
+{
+    Q_ASSERT(m_tiefe > 0);
+    const int ebene = m_tiefe - 1;
+    ausfuehren(ebene == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(ebene));
+    m_tiefe = ebene;
+}
+
+void Database::zuruecknehmen()
+{
+    Q_ASSERT(m_tiefe > 0);
+    const int ebene = m_tiefe - 1;
+    m_tiefe = ebene;
+    if (ebene == 0) {
+        ausfuehren(QStringLiteral("ROLLBACK"));
+    } else {
+        ausfuehren(QStringLiteral("ROLLBACK TO sp%1").arg(ebene));
+        ausfuehren(QStringLiteral("RELEASE sp%1").arg(ebene));
+    }
+}
+
+Transaktion::Transaktion(Database &db) : m_db(db)
+{
+    m_db.beginnen();
+}
+
+Transaktion::~Transaktion()
+{
+    if (!m_offen)
+        return;
+    try {
+        m_db.zuruecknehmen();
+    } catch (...) {
+        // A failed rollback leaves SQLite rolling back on its own; a destructor must not throw.
+    }
+}
+
+void Transaktion::bestaetigen()
+{
+    m_db.bestaetigen();
+    m_offen = false;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The delivered database: the schema script of the eight data tables.
+namespace Schema {
+
+// The statements of the script, comments removed, one per entry.
+QStringList anweisungen();
+
+// Creates the eight data tables in an empty database, in one transaction.
+void datentabellenAnlegen(Database &db);
+
+// Creates the settings table when it is missing.
+void einstellungenAnlegen(Database &db);
+
+// The statement that creates the settings table.
+QString einstellungenSql();
+
+} // namespace Schema

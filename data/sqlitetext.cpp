@@ -1,0 +1,146 @@
+#include "sqlitetext.h"
+
+#include "win1252.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <sqlite3.h>
+
+namespace {
+
+QCollator &deutscheSortierung()
+{
+    static QCollator collator = [] {
+        QCollator c{QLocale(QLocale::German, QLocale::Germany)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    return collator;
+}
+
+QString falten(const QString &s)
+{
+    return s.toCaseFolded();
+}
+
+bool passtAb(const QString &text, qsizetype ti, const QString &muster, qsizetype mi, QChar escape)
+{
+    // Iterative matcher with one backtrack point for the last '%'.
+    qsizetype sternM = -1;
+    qsizetype sternT = -1;
+    while (ti < text.size()) {
+        if (mi < muster.size()) {
+            const QChar m = muster.at(mi);
+            if (!escape.isNull() && m == escape && mi + 1 < muster.size()) {
+                if (muster.at(mi + 1) == text.at(ti)) {
+                    mi += 2;
+                    ++ti;
+                    continue;
+                }
+            } else if (m == u'%') {
+                sternM = mi++;
+                sternT = ti;
+                continue;
+            } else if (m == u'_' || m == text.at(ti)) {
+                ++mi;
+                ++ti;
+                continue;
+            }
+        }
+        if (sternM < 0)
+            return false;
+        mi = sternM + 1;
+        ti = ++sternT;
+    }
+    while (mi < muster.size() && muster.at(mi) == u'%')
+        ++mi;
+    return mi == muster.size();
+}
+
+QString textArg(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return p ? QString::fromUtf8(p, sqlite3_value_bytes(v)) : QString();
+}
+
+void likeFunktion(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // SQLite passes LIKE's arguments as like(pattern, text[, escape]).
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(ctx, TextRegeln::passt(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
+}
+
+void ergebnisText(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void upperFunktion(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    ergebnisText(ctx, Win1252::gross(textArg(argv[0])));
+}
+
+void lowerFunktion(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    ergebnisText(ctx, textArg(argv[0]).toLower());
+}
+
+int kollation(void *, int laengeA, const void *a, int laengeB, const void *b)
+{
+    return TextRegeln::vergleichen(QString::fromUtf8(static_cast<const char *>(a), laengeA),
+                                   QString::fromUtf8(static_cast<const char *>(b), laengeB));
+}
+
+} // namespace
+
+namespace TextRegeln {
+
+int vergleichen(const QString &a, const QString &b)
+{
+    if (a == b)
+        return 0;
+    const int r = deutscheSortierung().compare(a, b);
+    if (r != 0)
+        return r;
+    // The collator may call different texts equal (ignorable characters); only case
+    // differences count as equal, so the order stays total and = stays strict otherwise.
+    const QString fa = falten(a);
+    const QString fb = falten(b);
+    return fa == fb ? 0 : (fa < fb ? -1 : 1);
+}
+
+bool passt(const QString &text, const QString &muster, QChar escape)
+{
+    return passtAb(falten(text), 0, falten(muster), 0, escape.isNull() ? escape : falten(escape).at(0));
+}
+
+void registrieren(sqlite3 *handle)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(handle, "like", 2, flags, nullptr, likeFunktion, nullptr, nullptr);
+    sqlite3_create_function(handle, "like", 3, flags, nullptr, likeFunktion, nullptr, nullptr);
+    sqlite3_create_function(handle, "upper", 1, flags, nullptr, upperFunktion, nullptr, nullptr);
+    sqlite3_create_function(handle, "lower", 1, flags, nullptr, lowerFunktion, nullptr, nullptr);
+    sqlite3_create_collation(handle, "NOCASE", SQLITE_UTF8, nullptr, kollation);
+}
+
+} // namespace TextRegeln

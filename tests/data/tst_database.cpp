@@ -1,0 +1,168 @@
+#include "database.h"
+#include "fehler.h"
+#include "schema.h"
+#include "sqlitetext.h"
+#include "testumgebung.h"
+
+#include <QtTest>
+
+class TstDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void like_data();
+    void like();
+    void gleichheitUndSortierung();
+    void fehlendeDateiWirdNichtAngelegt();
+    void keineDatenbank();
+    void ergebnisBleibtGenau();
+    void transaktionen();
+    void engineFehlerMitText();
+    void einstellungenTabelle();
+};
+
+void TstDatabase::like_data()
+{
+    QTest::addColumn<QString>("muster");
+    QTest::addColumn<QStringList>("treffer");
+    QTest::newRow("ascii") << "m%" << QStringList{"MAIER", "meier", "Mueller", "Müller"};
+    QTest::newRow("umlaut klein") << "ä%" << QStringList{"ärger", "Ärger"};
+    QTest::newRow("umlaut gross") << "MÜ%" << QStringList{"Müller"};
+    QTest::newRow("unterstrich") << "m_ier" << QStringList{"MAIER", "meier"};
+    QTest::newRow("apostroph") << "d'a%" << QStringList{"D'Amato"};
+    QTest::newRow("alles") << "%" << QStringList{"ärger", "Ärger", "D'Amato", "MAIER", "meier", "Mueller", "Müller"};
+}
+
+void TstDatabase::like()
+{
+    QFETCH(QString, muster);
+    QFETCH(QStringList, treffer);
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    int nr = 0;
+    for (const char *name : {"Müller", "meier", "MAIER", "ärger", "Ärger", "D'Amato", "Mueller"})
+        db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES (?, ?)", {++nr, QString::fromUtf8(name)});
+    QSqlQuery q = db.abfrage("SELECT Name FROM MITGLIED WHERE Name LIKE ? ORDER BY Name, MitglNr", {muster});
+    QStringList gefunden;
+    while (q.next())
+        gefunden << q.value(0).toString();
+    QCOMPARE(gefunden, treffer);
+}
+
+void TstDatabase::gleichheitUndSortierung()
+{
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    for (const char *k : {"9", "10", "Zander", "Äbel", "abel", "Bauer"})
+        db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES (?, ?)", {QString::fromUtf8(k), QString::fromUtf8(k)});
+    QCOMPARE(db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = ?", {QStringLiteral("ABEL")}).toInt(), 1);
+    QCOMPARE(db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = ?", {QStringLiteral("äbel")}).toInt(), 1);
+    QSqlQuery q = db.abfrage("SELECT Name FROM MITGLIED ORDER BY Name");
+    QStringList reihe;
+    while (q.next())
+        reihe << q.value(0).toString();
+    QCOMPARE(reihe, (QStringList{"10", "9", "abel", "Äbel", "Bauer", "Zander"}));
+    QVERIFY(TextRegeln::gleich(QStringLiteral("MÜLLER"), QStringLiteral("müller")));
+    QVERIFY(!TextRegeln::gleich(QStringLiteral("Muller"), QStringLiteral("Müller")));
+}
+
+void TstDatabase::fehlendeDateiWirdNichtAngelegt()
+{
+    TestUmgebung umgebung;
+    Database db;
+    const QString pfad = umgebung.datei("gibtsnicht.mdb");
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, db.oeffnen(pfad));
+    QVERIFY(!QFileInfo::exists(pfad));
+    QVERIFY(!db.istOffen());
+}
+
+void TstDatabase::keineDatenbank()
+{
+    TestUmgebung umgebung;
+    const QString pfad = umgebung.schreiben("kaputt.mdb", QByteArray("Dies ist keine Datenbank, sondern Text.\n").repeated(100));
+    Database db;
+    try {
+        db.oeffnen(pfad);
+        QFAIL("keine Ausnahme");
+    } catch (const DatenbankFehler &f) {
+        QVERIFY2(f.meldung().contains("keine gültige Datenbank"), qPrintable(f.meldung()));
+    }
+    QVERIFY(!db.istOffen());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("Dies ist keine"));
+}
+
+void TstDatabase::ergebnisBleibtGenau()
+{
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin, Ergebnis) VALUES (1, '1', 'A', ?)", {99999.9});
+    db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin, Ergebnis) VALUES (1, '1', 'B', ?)", {12.0});
+    QCOMPARE(db.wert("SELECT Ergebnis FROM ERGEBNIS WHERE Disziplin = 'A'").toDouble(), 99999.9);
+    QCOMPARE(db.wert("SELECT Ergebnis FROM ERGEBNIS WHERE Disziplin = 'B'").toDouble(), 12.0);
+    // Code columns keep their leading zeros.
+    db.ausfuehren("INSERT INTO MITGLIED (MitglNr, OrgMitglNr) VALUES ('00123', '012345678')");
+    QCOMPARE(db.wert("SELECT OrgMitglNr FROM MITGLIED WHERE MitglNr = '00123'").toString(), QStringLiteral("012345678"));
+}
+
+void TstDatabase::transaktionen()
+{
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    {
+        Transaktion aussen(db);
+        db.ausfuehren("INSERT INTO VEREIN (VereinNr) VALUES ('1')");
+        {
+            Transaktion innen(db);
+            db.ausfuehren("INSERT INTO VEREIN (VereinNr) VALUES ('2')");
+            // not confirmed: only the inner insert is undone
+        }
+        aussen.bestaetigen();
+    }
+    QCOMPARE(db.wert("SELECT COUNT(*) FROM VEREIN").toInt(), 1);
+    try {
+        Transaktion t(db);
+        db.ausfuehren("INSERT INTO VEREIN (VereinNr) VALUES ('3')");
+        throw Fehler("Abbruch mitten in der Arbeit");
+    } catch (const Fehler &) {
+    }
+    QCOMPARE(db.wert("SELECT COUNT(*) FROM VEREIN").toInt(), 1);
+    QCOMPARE(db.transaktionsTiefe(), 0);
+}
+
+void TstDatabase::engineFehlerMitText()
+{
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    db.ausfuehren("INSERT INTO MITGLIED (MitglNr) VALUES ('7')");
+    try {
+        db.ausfuehren("INSERT INTO MITGLIED (MitglNr) VALUES ('7')");
+        QFAIL("keine Ausnahme");
+    } catch (const DatenbankFehler &f) {
+        QVERIFY2(f.meldung().contains("UNIQUE"), qPrintable(f.meldung()));
+    }
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, db.ausfuehren("SELECT * FROM GIBTSNICHT"));
+}
+
+void TstDatabase::einstellungenTabelle()
+{
+    TestUmgebung umgebung;
+    Database db;
+    db.oeffnen(umgebung.datenbankPfad());
+    QVERIFY(!db.tabelleVorhanden("EINSTELLUNGEN"));
+    Schema::einstellungenAnlegen(db);
+    QVERIFY(db.tabelleVorhanden("EINSTELLUNGEN"));
+    Schema::einstellungenAnlegen(db); // a second time changes nothing
+    for (const char *t : {"VEREIN", "MITGLIED", "TALBRIX", "KLASSE", "DISZIPLIN", "DISKLA", "ERGEBNIS", "MEHRFACH"})
+        QVERIFY2(db.tabelleVorhanden(t), t);
+}
+
+QTEST_GUILESS_MAIN(TstDatabase)
+#include "tst_database.moc"
