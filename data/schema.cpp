@@ -51,3 +51,81 @@ void einstellungenAnlegen(Database &db)
 }
 
 } // namespace Schema
+
+namespace {
+
+QString deklarierterTyp(Database &db, const QString &tabelle, const QString &spalte)
+{
+    QSqlQuery q = db.abfrage(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                             {tabelle, spalte});
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+QStringList skriptFuerTabelle(const QString &tabelle)
+{
+    QStringList result;
+    for (const QString &sql : Schema::anweisungen()) {
+        const QString kopf = sql.simplified();
+        if (kopf.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(tabelle))
+            || kopf.contains(QStringLiteral(" ON %1 (").arg(tabelle)))
+            result << sql;
+    }
+    return result;
+}
+
+void tabelleNeuAufbauen(Database &db, const QString &tabelle, const QStringList &dezimalspalten)
+{
+    const QString alt = tabelle + QStringLiteral("_ALT");
+    const QStringList alteSpalten = db.spalten(tabelle);
+    QStringList indexe;
+    {
+        QSqlQuery q = db.abfrage(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+            {tabelle});
+        while (q.next())
+            indexe << q.value(0).toString();
+    }
+    for (const QString &index : indexe)
+        db.ausfuehren(QStringLiteral("DROP INDEX \"%1\"").arg(index));
+    db.ausfuehren(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tabelle, alt));
+    for (const QString &sql : skriptFuerTabelle(tabelle))
+        db.ausfuehren(sql);
+    const QStringList neueSpalten = db.spalten(tabelle);
+    QStringList ziel;
+    QStringList quelle;
+    for (const QString &spalte : alteSpalten) {
+        if (!neueSpalten.contains(spalte, Qt::CaseInsensitive))
+            continue;
+        ziel << spalte;
+        quelle << (dezimalspalten.contains(spalte, Qt::CaseInsensitive)
+                       ? QStringLiteral("ROUND(CAST(REPLACE(%1, ',', '.') AS REAL), 1)").arg(spalte)
+                       : spalte);
+    }
+    db.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                      .arg(tabelle, ziel.join(u','), quelle.join(u','), alt));
+    db.ausfuehren(QStringLiteral("DROP TABLE %1").arg(alt));
+}
+
+} // namespace
+
+namespace Schema {
+
+void dezimalspaltenSicherstellen(Database &db)
+{
+    // Table and column names are our own constants, never outside input.
+    const QList<QPair<QString, QStringList>> spalten{
+        {QStringLiteral("ERGEBNIS"), {QStringLiteral("Ergebnis")}},
+        {QStringLiteral("DISKLA"), {QStringLiteral("ErgebEinzel"), QStringLiteral("ErgebMannsch")}},
+    };
+    Transaktion t(db);
+    for (const auto &[tabelle, dezimal] : spalten) {
+        bool passt = true;
+        for (const QString &spalte : dezimal)
+            passt = passt && deklarierterTyp(db, tabelle, spalte).compare(QStringLiteral("DECIMAL(6,1)"), Qt::CaseInsensitive) == 0;
+        if (!passt)
+            tabelleNeuAufbauen(db, tabelle, dezimal);
+    }
+    t.bestaetigen();
+}
+
+} // namespace Schema

@@ -21,3 +21,13 @@ void einstellungenAnlegen(Database &db);
 QString einstellungenSql();
 
 } // namespace Schema
+
+namespace Schema {
+
+// Brings the result columns (ERGEBNIS.Ergebnis, DISKLA.ErgebEinzel, DISKLA.ErgebMannsch) to
+// DECIMAL(6,1). SQLite cannot alter a column: a table whose column has another declared
+// type is rebuilt from the schema script with its rows, the values turned into numbers.
+// A table already at DECIMAL(6,1) is left untouched.
+void dezimalspaltenSicherstellen(Database &db);
+
+} // namespace Schema

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "database.h"
+#include "kemtsettings.h"
+#include "stammdaten.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <memory>
+
+class Dataset;
+class TSettings;
+
+// The data module: the one database connection, the master tables, the settings store,
+// the club record and the rest of the program's shared state. One instance, DataModule1,
+// lives for the whole run; tests create their own.
+class TDataModule1
+{
+public:
+    // Takes the INI settings of the program folder; runs nothing yet.
+    explicit TDataModule1(TSettings &settings, const QString &verbindungsname = QStringLiteral("skarbel"));
+    ~TDataModule1();
+    TDataModule1(const TDataModule1 &) = delete;
+    TDataModule1 &operator=(const TDataModule1 &) = delete;
+
+    // The creation sequence: open the database, settings store, schema check, master tables,
+    // club record and sport year, clean-up of list files, version. An error ends the sequence
+    // at its step and reaches the caller, which shows it and goes on starting.
+    void DataModuleCreate();
+
+    // --- Database ---
+    Database &co_Skarbel() { return m_db; }
+    TSettings &settings() { return m_settings; }
+    QSqlQuery OeffneAbfrage(const QString &sql, const QVariantList &werte = {});
+    void FuehreSqlAus(const QString &sql, const QVariantList &werte = {});
+    bool TabelleVorhanden(const QString &tabelle);
+    TKemtSettings &Einstellungen() { return m_einstellungen; }
+
+    // The master tables of the current database (open after a successful creation).
+    Dataset *q_Talbrix() const { return m_talbrix.get(); }
+    Dataset *q_Klasse() const { return m_klasse.get(); }
+    Dataset *q_Disziplin() const { return m_disziplin.get(); }
+    Dataset *q_DisKla() const { return m_disKla.get(); }
+
+    // True when the member starts for other clubs in the discipline and not for this one.
+    bool StartetFuerAnderenVerein(const QString &mitglNr, const QString &vereinNr, const QString &disziplin);
+
+    // The build's version "a.b.c.d".
+    static QString ProgrammVersion();
+
+    // Creation steps, public for the tests.
+    void DatenbankOeffnen(const QString &dateiname, const QString &ordner = QString());
+    void DatenbankAktualisieren();
+    void VereinLesen();
+    void DatenordnerBereinigen();
+
+    // --- Shared state ---
+    int AktIdent = 1;                    // key of the current event
+    QString AktBehindert = QStringLiteral("N");
+    QString AktVeranstaltung;
+    TVerein Vereinsdaten;
+    QString AktLaufwerk;                 // folder of the exchange files, ending in '/'
+    QString Versionstext;
+    QString Druckdatei;
+    QString Mitgliedsdatei;
+    QString SportjahrEin;
+    bool FormularBereit = false;
+    bool NeuesMitglied = false;
+    static inline const QString VersionskennungAus = QStringLiteral("M");
+    static inline const QString VersionskennungEin = QStringLiteral("M");
+
+private:
+    void StammtabellenOeffnen();
+
+    TSettings &m_settings;
+    Database m_db;
+    TKemtSettings m_einstellungen;
+    std::unique_ptr<Dataset> m_talbrix;
+    std::unique_ptr<Dataset> m_klasse;
+    std::unique_ptr<Dataset> m_disziplin;
+    std::unique_ptr<Dataset> m_disKla;
+};
+
+// The program's data module; set by the program start (and by tests that need it).
+extern TDataModule1 *DataModule1;

@@ -1,0 +1,174 @@
+#include "kemtsettings.h"
+
+#include "database.h"
+#include "fehler.h"
+
+namespace {
+
+const QString whereText = QStringLiteral("WHERE PROGRAMM = ?\r\nAND   BENUTZER = ?\r\nAND   BEREICH  = ?\r\nAND   NAME     = ?");
+
+// The key of a row as bound values; an empty part is NULL, which "=" never matches.
+QVariant schluesselWert(const QString &text)
+{
+    const QString t = EinstellungTrimmen(text);
+    return t.isEmpty() ? nullText() : QVariant(t);
+}
+
+} // namespace
+
+QString EinstellungTrimmen(const QString &text)
+{
+    qsizetype anfang = 0;
+    qsizetype ende = text.size();
+    while (anfang < ende && text.at(anfang).unicode() <= u' ')
+        ++anfang;
+    while (ende > anfang && text.at(ende - 1).unicode() <= u' ')
+        --ende;
+    return text.mid(anfang, ende - anfang);
+}
+
+QVariant TKemtSetting::ValueGeprueft() const
+{
+    if (!m_owner)
+        throw Fehler(QStringLiteral("Der Eigentümer der Einstellung konnte nicht festgestellt werden."));
+    TSettingScope &scope = m_owner->CurrentScope();
+    if (!m_owner->Connection)
+        throw DatenbankFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    QSqlQuery q = m_owner->Connection->abfrage(
+        QStringLiteral("SELECT WERT FROM EINSTELLUNGEN\r\n") + whereText,
+        {schluesselWert(scope.Programm), schluesselWert(scope.Benutzer), schluesselWert(scope.Bereich),
+         schluesselWert(m_owner->SelectedName())});
+    if (q.next() && !q.value(0).isNull())
+        return q.value(0);
+    return {};
+}
+
+QVariant TKemtSetting::Value() const
+{
+    try {
+        return ValueGeprueft();
+    } catch (...) {
+        // A setting that cannot be read counts as not set; the caller decides what that means.
+        return {};
+    }
+}
+
+int TKemtSetting::AsInteger() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    bool ok = false;
+    const int zahl = EinstellungTrimmen(v.toString()).toInt(&ok);
+    if (!ok)
+        throw Fehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(v.toString()));
+    return zahl;
+}
+
+void TKemtSetting::SetValue(const QVariant &wert)
+{
+    if (!m_owner)
+        throw Fehler(QStringLiteral("Der Eigentümer der Einstellung konnte nicht festgestellt werden."));
+    TSettingScope &scope = m_owner->CurrentScope();
+    if (!m_owner->Connection)
+        throw DatenbankFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    Database &db = *m_owner->Connection;
+    const QVariantList schluessel{schluesselWert(scope.Programm), schluesselWert(scope.Benutzer),
+                                  schluesselWert(scope.Bereich), schluesselWert(m_owner->SelectedName())};
+    // Delete and insert belong together: a failed insert must not leave the row missing.
+    Transaktion t(db);
+    db.ausfuehren(QStringLiteral("DELETE FROM EINSTELLUNGEN\r\n") + whereText, schluessel);
+    if (wert.isValid() && !wert.isNull()) {
+        QVariantList werte = schluessel;
+        werte << schluesselWert(wert.toString());
+        db.ausfuehren(QStringLiteral("INSERT INTO EINSTELLUNGEN\r\n(PROGRAMM,BENUTZER,BEREICH,NAME,WERT)\r\n"
+                                     "VALUES (?,\r\n        ?,\r\n        ?,\r\n        ?,\r\n        ?)"),
+                      werte);
+    }
+    t.bestaetigen();
+}
+
+void TKemtSetting::SetAsInteger(int wert)
+{
+    SetValue(QString::number(wert));
+}
+
+TSettingScope::TSettingScope(TKemtSettings *owner) : m_setting(owner)
+{
+    if (!owner)
+        throw Fehler(QStringLiteral("Kein Eigentümer"));
+}
+
+TKemtSettings::TKemtSettings()
+{
+    m_stack.push_back(std::make_unique<TSettingScope>(this));
+}
+
+TKemtSettings::~TKemtSettings() = default;
+
+TSettingScope &TKemtSettings::CurrentScope()
+{
+    if (m_stack.empty())
+        throw Fehler(QStringLiteral("Stackunterlauf in Einstellungen"));
+    return *m_stack.back();
+}
+
+void TKemtSettings::SetProgramm(const QString &programm)
+{
+    CurrentScope().Programm = programm.toUpper();
+    SetBenutzer(QString());
+}
+
+void TKemtSettings::SetBenutzer(const QString &benutzer)
+{
+    TSettingScope &s = CurrentScope();
+    s.Benutzer = benutzer;
+    s.Bereich.clear();
+}
+
+void TKemtSettings::SetBereich(const QString &bereich)
+{
+    CurrentScope().Bereich = bereich;
+    m_name.clear();
+}
+
+void TKemtSettings::SetAllUsers(bool alle)
+{
+    TSettingScope &s = CurrentScope();
+    if (s.AllUsers == alle)
+        return;
+    s.AllUsers = alle;
+    if (alle) {
+        s.GespeicherterBenutzer = s.Benutzer;
+        s.Benutzer = AlleBenutzer;
+    } else {
+        s.Benutzer = s.GespeicherterBenutzer;
+    }
+}
+
+void TKemtSettings::PushScope(bool alleBenutzer, const QString &bereich)
+{
+    TSettingScope &aktuell = CurrentScope();
+    auto neu = std::make_unique<TSettingScope>(this);
+    neu->Benutzer = aktuell.Benutzer;
+    neu->GespeicherterBenutzer = aktuell.GespeicherterBenutzer;
+    neu->Programm = aktuell.Programm;
+    neu->AllUsers = alleBenutzer;
+    if (alleBenutzer)
+        neu->Benutzer = AlleBenutzer;
+    neu->Bereich = bereich.isEmpty() ? aktuell.Bereich : bereich;
+    m_stack.push_back(std::move(neu));
+}
+
+void TKemtSettings::PopScope()
+{
+    CurrentScope();
+    m_stack.pop_back();
+}
+
+TKemtSetting &TKemtSettings::Setting(const QString &name)
+{
+    TSettingScope &s = CurrentScope();
+    m_name = name;
+    return s.GetSetting();
+}

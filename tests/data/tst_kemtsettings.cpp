@@ -1,0 +1,158 @@
+#include "database.h"
+#include "fehler.h"
+#include "kemtsettings.h"
+#include "testumgebung.h"
+
+#include <QtTest>
+
+class TstKemtSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fehlendeZeileIstNull();
+    void schreibenUndLesen_data();
+    void schreibenUndLesen();
+    void nullLoeschtNur();
+    void leererBereichFindetNichtsUndSchreibtNicht();
+    void scopesKommenZurueck();
+    void programmGrossUndLeert();
+    void alleBenutzerModus();
+    void stackunterlauf();
+    void keinZahlwert();
+
+private:
+    std::unique_ptr<TestUmgebung> m_umgebung;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TKemtSettings> m_s;
+};
+
+void TstKemtSettings::init()
+{
+    m_umgebung = std::make_unique<TestUmgebung>();
+    m_db = std::make_unique<Database>();
+    m_umgebung->oeffnen(*m_db);
+    m_s = std::make_unique<TKemtSettings>();
+    m_s->Connection = m_db.get();
+    m_s->SetProgramm("TALBRIX");
+    m_s->SetBenutzer(TKemtSettings::AlleBenutzer);
+    m_s->SetAllUsers(true);
+    m_s->SetBereich("Verband");
+}
+
+void TstKemtSettings::cleanup()
+{
+    m_s.reset();
+    m_db.reset();
+    m_umgebung.reset();
+}
+
+void TstKemtSettings::fehlendeZeileIstNull()
+{
+    QVERIFY(!m_s->Setting("Sportjahr").Value().isValid());
+    QCOMPARE(m_s->Setting("Sportjahr").AsInteger(), 0);
+}
+
+void TstKemtSettings::schreibenUndLesen_data()
+{
+    QTest::addColumn<QVariant>("geschrieben");
+    QTest::addColumn<QVariant>("gelesen");
+    QTest::newRow("zahl") << QVariant(2026) << QVariant("2026");
+    QTest::newRow("fuehrende null") << QVariant("04") << QVariant("04");
+    QTest::newRow("anfuehrungszeichen") << QVariant("Er sagte \"ja\"") << QVariant("Er sagte \"ja\"");
+    QTest::newRow("apostroph") << QVariant("D'Amato") << QVariant("D'Amato");
+    QTest::newRow("getrimmt") << QVariant("  x \t") << QVariant("x");
+    QTest::newRow("leer wird null") << QVariant("") << QVariant();
+}
+
+void TstKemtSettings::schreibenUndLesen()
+{
+    QFETCH(QVariant, geschrieben);
+    QFETCH(QVariant, gelesen);
+    m_s->Setting("Wert").SetValue(geschrieben);
+    const QVariant v = m_s->Setting("Wert").Value();
+    QCOMPARE(v.isValid(), gelesen.isValid());
+    if (gelesen.isValid())
+        QCOMPARE(v.toString(), gelesen.toString());
+    // Writing empty keeps a row whose value is null.
+    if (!gelesen.isValid() && geschrieben.isValid())
+        QCOMPARE(m_db->wert("SELECT COUNT(*) FROM EINSTELLUNGEN WHERE WERT IS NULL").toInt(), 1);
+}
+
+void TstKemtSettings::nullLoeschtNur()
+{
+    m_s->Setting("Sportjahr").SetAsInteger(2025);
+    m_s->Setting("Sportjahr").SetValue(QVariant());
+    QCOMPARE(m_db->wert("SELECT COUNT(*) FROM EINSTELLUNGEN").toInt(), 0);
+}
+
+void TstKemtSettings::leererBereichFindetNichtsUndSchreibtNicht()
+{
+    m_s->Setting("Sportjahr").SetAsInteger(2025);
+    m_s->SetBereich("");
+    QCOMPARE(m_s->Setting("Sportjahr").AsInteger(), 0);
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, m_s->Setting("Sportjahr").SetAsInteger(1));
+    // The failed write rolled back: the stored row of the other area is untouched.
+    m_s->SetBereich("Verband");
+    QCOMPARE(m_s->Setting("Sportjahr").AsInteger(), 2025);
+}
+
+void TstKemtSettings::scopesKommenZurueck()
+{
+    m_s->Setting("Sportjahr").SetAsInteger(2024);
+    {
+        SettingScopeGuard scope(*m_s, true, "Global");
+        QCOMPARE(m_s->CurrentScope().Bereich, QStringLiteral("Global"));
+        m_s->Setting("DBVersion").SetAsInteger(2);
+    }
+    QCOMPARE(m_s->CurrentScope().Bereich, QStringLiteral("Verband"));
+    QCOMPARE(m_s->Setting("Sportjahr").AsInteger(), 2024);
+    {
+        SettingScopeGuard scope(*m_s, false, "");
+        QCOMPARE(m_s->CurrentScope().Bereich, QStringLiteral("Verband")); // empty area keeps the current one
+    }
+    QCOMPARE(m_db->wert("SELECT WERT FROM EINSTELLUNGEN WHERE NAME = 'DBVersion' AND BEREICH = 'Global'").toString(),
+             QStringLiteral("2"));
+}
+
+void TstKemtSettings::programmGrossUndLeert()
+{
+    m_s->SetProgramm("talbrix");
+    QCOMPARE(m_s->CurrentScope().Programm, QStringLiteral("TALBRIX"));
+    QVERIFY(m_s->CurrentScope().Benutzer.isEmpty());
+    QVERIFY(m_s->CurrentScope().Bereich.isEmpty());
+}
+
+void TstKemtSettings::alleBenutzerModus()
+{
+    TKemtSettings s;
+    s.SetBenutzer("Hans");
+    s.SetAllUsers(true);
+    QCOMPARE(s.CurrentScope().Benutzer, TKemtSettings::AlleBenutzer);
+    s.SetAllUsers(true); // no change: the saved user stays Hans
+    s.SetAllUsers(false);
+    QCOMPARE(s.CurrentScope().Benutzer, QStringLiteral("Hans"));
+}
+
+void TstKemtSettings::stackunterlauf()
+{
+    TKemtSettings s;
+    s.PopScope();
+    try {
+        s.Setting("x");
+        QFAIL("keine Ausnahme");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("Stackunterlauf in Einstellungen"));
+    }
+}
+
+void TstKemtSettings::keinZahlwert()
+{
+    m_s->Setting("Sportjahr").SetValue("zwanzig");
+    QVERIFY_THROWS_EXCEPTION(Fehler, m_s->Setting("Sportjahr").AsInteger());
+}
+
+QTEST_GUILESS_MAIN(TstKemtSettings)
+#include "tst_kemtsettings.moc"
