@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -15,21 +16,49 @@ class Database;
 //
 // - Rows are read when the dataset opens (and again on aktualisieren()).
 // - Changes are written to one table (the table of a table dataset, or the one named by
-//   setAenderungsTabelle() for a query), identified by SQLite's rowid, which the dataset
-//   selects itself. Only columns of that table are written; every value is bound.
+//   setAenderungsTabelle() for a query), identified by SQLite's rowid. Only columns of that
+//   table are written (fields are matched to its columns by name, the first field of a name
+//   counts); every value is bound. An update writes only the fields whose value changed, so
+//   a column changed elsewhere meanwhile is not overwritten with a stale value. After a write
+//   the row's columns of that table are read back, so the row shows what was stored.
+// - The rowid travels in a hidden result column named `_rowid_` (Dataset::RowidSpalte); it
+//   is not among felder(). A table dataset selects it itself. For a query with an update
+//   table the rule is: when the SQL does not mention `_rowid_`, the dataset puts
+//   `"<table>".rowid AS _rowid_, ` right after the leading SELECT. That serves every query
+//   whose FROM names the update table by its own name. A query that gives the table an
+//   alias (FROM ERGEBNIS E) or uses DISTINCT must select `E.rowid AS _rowid_` itself.
+//   A query without an update table is read-only.
 // - Moving to another row while a row is being edited posts it first, through the same
-//   checks (vorSpeichern); when a check throws, the dataset stays on the row, still editing.
+//   checks (vorSpeichern); when a check throws, the dataset stays on the row, still editing,
+//   and the exception reaches the caller. This holds for every move, seek, filter change
+//   and aktualisieren().
+// - schliessen() while a row is being edited drops the changes without running any hook:
+//   a form posts or asks (Speichern / Verwerfen / Abbrechen) before it closes a dataset.
 // - The filter is evaluated in memory with the database's text rules (without regard to
-//   case, umlauts included); it never becomes SQL.
+//   case, umlauts included); it never becomes SQL. It is applied when it is set, switched
+//   on or off, and when the rows are read; a posted row stays visible until then, and an
+//   inserted row stays visible while it is being inserted.
 // - Hooks may throw (Fehler, EingabeFehler, Abbruch) to stop the operation; the exception
-//   reaches the caller and the dataset keeps its state.
+//   reaches the caller and the dataset keeps its state. A vorSpeichern hook may also call
+//   abbrechen() itself (and then throw, or return) to discard the row. The after-hooks run
+//   last, so they may re-read, filter or reopen the dataset.
+// - Errors of the engine arrive as DatenbankFehler; misuse (an unknown field, editing a
+//   read-only or closed dataset) raises Fehler with a German message.
+//
+// Signals are emitted before the hooks run, so models are consistent when a hook looks at
+// them. datenWerdenGeaendert() and datenGeaendert() always come in pairs around a change of
+// the set of rows (read, filtered, inserted, removed); models reset on them.
 class Dataset : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Zustand { Inaktiv, Lesen, Bearbeiten, Einfuegen };
+    Q_ENUM(Zustand)
 
+    // One condition of the filter: the field equals the value. Texts compare with the
+    // database's text rules; when either side is a number (int, double) both compare as
+    // numbers ("12" equals 12.0). A null on either side never matches, as in SQL.
     struct Bedingung
     {
         QString feld;
@@ -39,14 +68,20 @@ public:
     // A calculated field's value for one row (a row index of the visible rows).
     using Berechnung = std::function<QVariant(const Dataset &ds, int zeile)>;
     using Hook = std::function<void(Dataset &ds)>;
+    // Decides whether a row passes; it reads the row with rohwert(rohzeile, feld).
+    using FilterFunktion = std::function<bool(const Dataset &ds, int rohzeile)>;
+
+    static constexpr const char *RowidSpalte = "_rowid_";
 
     explicit Dataset(Database &db, QObject *parent = nullptr);
     ~Dataset() override;
 
     Database &datenbank() const;
 
-    // --- Source (set while closed; setting it on an open dataset reopens it) ---
-    // A table dataset: every column of the table, ordered by the given columns.
+    // --- Source (set while closed; setting it on an open dataset posts a row being edited
+    // and reopens it; a source that fails to open leaves the dataset closed) ---
+    // A table dataset: every column of the table, ordered by the given columns (the key
+    // columns of its index), else in the order the rows were stored.
     void setTabelle(const QString &tabelle, const QStringList &sortierung = {});
     // A query dataset: a SELECT with positional '?' parameters.
     void setSql(const QString &sql, const QVariantList &parameter = {});
@@ -55,74 +90,118 @@ public:
     void setAenderungsTabelle(const QString &tabelle);
     QString aenderungsTabelle() const;
     QString tabelle() const;
+    QStringList sortierung() const;
     QString sql() const;
+    QVariantList parameter() const;
+    // True when rows can be inserted, edited and deleted (there is an update table).
+    bool istAenderbar() const;
 
-    void oeffnen();
+    void oeffnen(); // an open dataset posts a row being edited, is read again, stands on row 0
     void schliessen();
     bool istOffen() const;
     // Reads the rows again and returns to the row with the same rowid when it is still
     // there (else the nearest position). A row being edited is posted first.
+    // A closed dataset is opened.
     void aktualisieren();
 
     // --- Filter ---
+    // Setting the conditions or the function of an active filter applies it at once;
+    // switching it on or off applies it. Either way the dataset then stands on its first
+    // visible row. Switching to the state it already has changes nothing.
     void setFilter(const QList<Bedingung> &bedingungen);
-    void setFilterFunktion(std::function<bool(const Dataset &ds, int rohzeile)> funktion);
+    QList<Bedingung> filter() const;
+    void setFilterFunktion(FilterFunktion funktion);
     void setFilterAktiv(bool aktiv);
     bool filterAktiv() const;
 
     // --- Navigation over the visible (filtered) rows ---
+    // For enabling buttons use position() and anzahl(); amAnfang()/amEnde() serve loops:
+    //   ds.ersterSatz(); while (!ds.amEnde()) { ...; ds.naechsterSatz(); }
     int anzahl() const;
     bool istLeer() const { return anzahl() == 0; }
     int position() const; // -1 when there is no row
-    bool amAnfang() const; // BOF: a move went before the first row, or no row
-    bool amEnde() const;   // EOF: a move went past the last row, or no row
+    // BOF: true after oeffnen() and ersterSatz(), after vorherigerSatz() on the first row,
+    // and when there is no row; false after any other move.
+    bool amAnfang() const;
+    // EOF: true after letzterSatz(), after naechsterSatz() on the last row, after deleting
+    // the last row, and when there is no row; false after any other move.
+    bool amEnde() const;
     void ersterSatz();
     void letzterSatz();
     void naechsterSatz();
     void vorherigerSatz();
+    // Goes to a visible row, clamped into 0 .. anzahl()-1. When posting the row being edited
+    // read the rows again (an after-post hook), the target is found again by its rowid.
     void geheZu(int zeile);
-    // Positions on the first visible row whose fields equal the values (text rules);
-    // returns false and stays where it was when there is none.
+    // Positions on the first visible row whose fields equal the values (the rules of
+    // Bedingung); returns false and stays where it was when there is none.
     bool suchen(const QStringList &felder, const QVariantList &werte);
+    // The rowid of the current row (none for a row being inserted or a read-only query).
+    std::optional<qint64> rowid() const;
+    std::optional<qint64> rowidIn(int zeile) const;
+    // Goes to the visible row with this rowid; false (and no move) when it is not visible.
+    bool geheZuRowid(qint64 rowid);
 
-    // --- Fields of the current row ---
+    // --- Fields of the current row (names compare without regard to case) ---
+    // Stored columns in query order, then the calculated fields. An unknown field raises
+    // Fehler; a dataset without a current row gives null values.
     QStringList felder() const;
     bool hatFeld(const QString &feld) const;
-    QVariant wert(const QString &feld) const;
+    QVariant wert(const QString &feld) const; // null is an invalid QVariant
     QString text(const QString &feld) const;  // null gives ""
-    int ganzzahl(const QString &feld) const;  // null or not a number gives 0
-    double zahl(const QString &feld) const;   // null or not a number gives 0
+    int ganzzahl(const QString &feld) const;  // null or not a number gives 0; "12" gives 12
+    double zahl(const QString &feld) const;   // null or not a number gives 0; "12,5" gives 12.5
     bool istNull(const QString &feld) const;
-    void setWert(const QString &feld, const QVariant &wert); // only while editing or inserting
-    // A value of any visible row (for grids and calculated fields).
+    // Only while editing or inserting, and only stored fields; else Fehler.
+    // A null QString or an invalid QVariant sets the field to null.
+    void setWert(const QString &feld, const QVariant &wert);
+    // A value of any visible row (for grids and calculated fields); null outside the rows.
     QVariant wertIn(int zeile, const QString &feld) const;
+    // A stored value of a row by its index among all rows read (for filter functions).
+    QVariant rohwert(int rohzeile, const QString &feld) const;
 
+    // Calculated fields are computed whenever they are read; their names must differ from
+    // the stored columns.
     void addBerechnetesFeld(const QString &name, Berechnung berechnung);
 
     // --- Editing ---
     Zustand zustand() const;
     bool wirdBearbeitet() const; // Bearbeiten or Einfuegen
     bool istGeaendert() const;   // a field was set since edit/insert began
-    void einfuegen();            // a new empty row after the last; runs vorEinfuegen first
+    // A new empty row after the last visible one becomes current (a row being edited is
+    // posted first); runs vorEinfuegen before and nachEinfuegen after.
+    void einfuegen();
+    // Runs vorBearbeiten, then the current row is being edited. Nothing happens while
+    // editing already.
     void bearbeiten();
-    void speichern();            // post: vorSpeichern, write, nachSpeichern
-    void abbrechen();            // cancel: drops the changes, nachAbbrechen
-    void loeschen();             // delete the current row, nachLoeschen
+    // Post: vorSpeichern, write, nachSpeichern. Nothing happens when not editing.
+    void speichern();
+    // Cancel: drops the changes (an inserted row disappears and the previous row is current
+    // again), then nachAbbrechen. Nothing happens when not editing.
+    void abbrechen();
+    // Deletes the current row: vorLoeschen, delete, nachLoeschen; the next row becomes
+    // current (the previous one when the last was deleted). A row being inserted is
+    // cancelled instead; a row being edited is deleted with its changes dropped.
+    void loeschen();
     // Posts when editing, so the caller can move on; throws like speichern().
     void speichernFallsNoetig();
 
     Hook vorEinfuegen;
+    Hook nachEinfuegen;
+    Hook vorBearbeiten;
     Hook vorSpeichern;
     Hook nachSpeichern;
+    Hook vorLoeschen;
     Hook nachLoeschen;
     Hook nachAbbrechen;
-    Hook nachBewegen; // after the current row changed
+    Hook nachBewegen; // after the current row changed (not on schliessen())
 
 signals:
     void zustandGeaendert();
-    void datenGeaendert();        // rows were read again, filtered, inserted or removed
+    void datenWerdenGeaendert();    // the set of rows is about to change
+    void datenGeaendert();          // rows were read again, filtered, inserted or removed
     void zeileGeaendert(int zeile); // values of one visible row changed
-    void satzGewechselt();        // the current row changed
+    void satzGewechselt();          // the current row changed
 
 private:
     struct Impl;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The folder browse dialog with the given title, no folder preselected. Returns the chosen
+// folder ending in '/' (a root stays "/"), or "" when the user cancels.
+QString OrdnerWaehlen(QWidget *parent, const QString &titel);

@@ -1,0 +1,182 @@
+#include "datamodule.h"
+
+#include "dataset.h"
+#include "fehler.h"
+#include "programmordner.h"
+#include "schema.h"
+#include "schtools.h"
+#include "settings.h"
+#include "sqlitetext.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+TDataModule1 *DataModule1 = nullptr;
+
+namespace {
+
+const QString dbOrdnerName = QStringLiteral("DB");
+
+// The folder part of the INI key "Pfad" without a trailing separator.
+QString ordnerOhneTrenner(QString ordner)
+{
+    while (ordner.size() > 1 && (ordner.endsWith(u'/') || ordner.endsWith(u'\\')))
+        ordner.chop(1);
+    return ordner;
+}
+
+} // namespace
+
+TDataModule1::TDataModule1(TSettings &settings, const QString &verbindungsname)
+    : m_settings(settings), m_db(verbindungsname)
+{
+}
+
+TDataModule1::~TDataModule1()
+{
+    // The master tables go before the connection they read from.
+    m_disKla.reset();
+    m_disziplin.reset();
+    m_klasse.reset();
+    m_talbrix.reset();
+    m_db.schliessen();
+}
+
+void TDataModule1::DataModuleCreate()
+{
+    DatenbankOeffnen(QStringLiteral("Skarbel.mdb"));
+    m_einstellungen.Connection = &m_db;
+    m_einstellungen.SetProgramm(QStringLiteral("TALBRIX"));
+    m_einstellungen.SetBenutzer(TKemtSettings::AlleBenutzer);
+    m_einstellungen.SetAllUsers(true);
+    DatenbankAktualisieren();
+    Mitgliedsdatei.clear();
+    StammtabellenOeffnen();
+    VereinLesen();
+    DatenordnerBereinigen();
+    Versionstext = ProgrammVersion();
+}
+
+void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ordner)
+{
+    const QString programm = Programmordner::pfad();
+    const QString dbOrdner = programm + dbOrdnerName;
+    QString pfad;
+    if (!ordner.isEmpty()) {
+        pfad = QDir(ordner).filePath(dateiname);
+    } else if (const QString ini = m_settings.GetPfad(); !ini.isEmpty()) {
+        pfad = QDir(ordnerOhneTrenner(ini)).filePath(dateiname);
+    } else {
+        pfad = dbOrdner + u'/' + dateiname;
+        m_settings.SetPfad(dbOrdner);
+    }
+    if (!QFileInfo(pfad).isFile()) {
+        const QString ersterVersuch = QFileInfo(pfad).absolutePath();
+        pfad = dbOrdner + u'/' + dateiname;
+        if (!QFileInfo(pfad).isFile()) {
+            // Never let SQLite create an empty database in place of the missing one.
+            throw DatenbankFehler(
+                QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\nGesucht in:\n%2\n%3")
+                    .arg(dateiname, QDir::toNativeSeparators(ersterVersuch), QDir::toNativeSeparators(dbOrdner)));
+        }
+        m_settings.SetPfad(dbOrdner);
+    }
+    m_db.oeffnen(pfad);
+}
+
+void TDataModule1::DatenbankAktualisieren()
+{
+    SettingScopeGuard scope(m_einstellungen, true, QStringLiteral("Global"));
+    Schema::einstellungenAnlegen(m_db);
+    TKemtSetting &version = m_einstellungen.Setting(QStringLiteral("DBVersion"));
+    int v = version.AsInteger();
+    if (v < 2) {
+        Schema::dezimalspaltenSicherstellen(m_db);
+        v = 2;
+    }
+    version.SetAsInteger(v);
+}
+
+void TDataModule1::StammtabellenOeffnen()
+{
+    auto oeffnen = [this](const QString &tabelle, const QStringList &sortierung) {
+        auto ds = std::make_unique<Dataset>(m_db);
+        ds->setTabelle(tabelle, sortierung);
+        ds->oeffnen();
+        return ds;
+    };
+    m_talbrix = oeffnen(QStringLiteral("TALBRIX"), {QStringLiteral("Ident")});
+    m_klasse = oeffnen(QStringLiteral("KLASSE"),
+                       {QStringLiteral("Ident"), QStringLiteral("Behindert"), QStringLiteral("Klasse")});
+    m_disziplin = oeffnen(QStringLiteral("DISZIPLIN"), {QStringLiteral("Ident"), QStringLiteral("Disziplin")});
+    m_disKla = oeffnen(QStringLiteral("DISKLA"),
+                       {QStringLiteral("Ident"), QStringLiteral("Disziplin"), QStringLiteral("Klasse")});
+}
+
+void TDataModule1::VereinLesen()
+{
+    Vereinsdaten = TVerein();
+    QSqlQuery q = OeffneAbfrage(QStringLiteral("SELECT *\r\nFROM VEREIN"));
+    if (!q.next())
+        return;
+    Vereinsdaten.VereinNr = q.value(QStringLiteral("VereinNr")).toString();
+    Vereinsdaten.Name = q.value(QStringLiteral("Name")).toString();
+    Vereinsdaten.Titel = q.value(QStringLiteral("Titel")).toString();
+    Vereinsdaten.Abkuerzung = q.value(QStringLiteral("Abkuerzung")).toString();
+
+    m_einstellungen.SetBereich(QStringLiteral("Verband"));
+    TKemtSetting &sportjahr = m_einstellungen.Setting(QStringLiteral("Sportjahr"));
+    // A read error must not count as "missing": it would overwrite the stored year.
+    const QVariant gelesen = sportjahr.ValueGeprueft();
+    int jahr = 0;
+    if (gelesen.isValid() && !gelesen.toString().trimmed().isEmpty()) {
+        bool ok = false;
+        jahr = gelesen.toString().trimmed().toInt(&ok);
+        if (!ok)
+            throw Fehler(QStringLiteral("Das gespeicherte Sportjahr „%1“ ist keine Zahl.").arg(gelesen.toString()));
+    }
+    if (jahr == 0) {
+        jahr = QDate::currentDate().year();
+        sportjahr.SetAsInteger(jahr);
+    }
+    Vereinsdaten.Sportjahr = QString::number(jahr);
+}
+
+void TDataModule1::DatenordnerBereinigen()
+{
+    OrdnerBereinigen(Programmordner::pfad() + QStringLiteral("Daten/"));
+}
+
+QString TDataModule1::ProgrammVersion()
+{
+    return QStringLiteral(SKARBEL_VERSION);
+}
+
+QSqlQuery TDataModule1::OeffneAbfrage(const QString &sql, const QVariantList &werte)
+{
+    return m_db.abfrage(sql, werte);
+}
+
+void TDataModule1::FuehreSqlAus(const QString &sql, const QVariantList &werte)
+{
+    m_db.ausfuehren(sql, werte);
+}
+
+bool TDataModule1::TabelleVorhanden(const QString &tabelle)
+{
+    return m_db.tabelleVorhanden(tabelle);
+}
+
+bool TDataModule1::StartetFuerAnderenVerein(const QString &mitglNr, const QString &vereinNr, const QString &disziplin)
+{
+    QSqlQuery q = OeffneAbfrage(QStringLiteral("SELECT *\r\nFROM MEHRFACH\r\nWHERE MitglNr = ?\r\n  AND Disziplin = ?"),
+                                {mitglNr, disziplin});
+    bool zeilen = false;
+    while (q.next()) {
+        zeilen = true;
+        if (TextRegeln::gleich(q.value(QStringLiteral("VereinNr")).toString(), vereinNr))
+            return false;
+    }
+    return zeilen;
+}

@@ -1,0 +1,1132 @@
+#include "dataset.h"
+
+#include "database.h"
+#include "fehler.h"
+#include "sqlitetext.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString bezeichner(const QString &name)
+{
+    QString s = name;
+    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QString schluessel(const QString &feld)
+{
+    return feld.toCaseFolded();
+}
+
+// Qt binds a null QString as NULL, so it counts as null here too.
+bool istNullWert(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    return v.typeId() == QMetaType::QString && v.toString().isNull();
+}
+
+QVariant normalisiert(const QVariant &v)
+{
+    return istNullWert(v) ? QVariant() : v;
+}
+
+bool istZahlTyp(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Numbers can reach a text column (or a decimal column as text); accept both decimal marks.
+double alsZahl(const QVariant &v, bool *ok)
+{
+    *ok = false;
+    if (istNullWert(v))
+        return 0.0;
+    if (istZahlTyp(v)) {
+        *ok = true;
+        return v.toDouble();
+    }
+    const QString text = v.toString().trimmed();
+    double z = text.toDouble(ok);
+    if (!*ok && text.contains(u','))
+        z = QString(text).replace(u',', u'.').toDouble(ok);
+    return *ok ? z : 0.0;
+}
+
+bool gleicheWerte(const QVariant &gespeichert, const QVariant &gesucht)
+{
+    if (istNullWert(gespeichert) || istNullWert(gesucht))
+        return false;
+    if (istZahlTyp(gespeichert) || istZahlTyp(gesucht)) {
+        bool ok1 = false;
+        bool ok2 = false;
+        const double a = alsZahl(gespeichert, &ok1);
+        const double b = alsZahl(gesucht, &ok2);
+        if (ok1 && ok2)
+            return std::abs(a - b) < 1e-9;
+        if (istZahlTyp(gesucht))
+            return false;
+    }
+    return TextRegeln::gleich(gespeichert.toString(), gesucht.toString());
+}
+
+// Change detection for an update: a value counts as changed unless type and value agree.
+bool identisch(const QVariant &a, const QVariant &b)
+{
+    const bool nullA = istNullWert(a);
+    const bool nullB = istNullWert(b);
+    if (nullA || nullB)
+        return nullA == nullB;
+    return a.metaType() == b.metaType() && a == b;
+}
+
+Fehler unbekanntesFeld(const QString &feld)
+{
+    return Fehler(QStringLiteral("Das Feld „%1“ gibt es in der Datenmenge nicht.").arg(feld));
+}
+
+Fehler nichtGeoeffnet()
+{
+    return Fehler(QStringLiteral("Die Datenmenge ist nicht geöffnet."));
+}
+
+struct Zeile
+{
+    std::optional<qint64> rowid;
+    QVariantList werte;
+};
+
+struct Gelesen
+{
+    QStringList spalten;
+    QList<Zeile> zeilen;
+};
+
+// Brackets a change of the set of rows with datenWerdenGeaendert/datenGeaendert; a change
+// nested in another one (a hook inside an operation) is reported with the outer one.
+class Umbau
+{
+public:
+    Umbau(Dataset &ds, int &tiefe, quint64 &lesestand) : m_ds(ds), m_tiefe(tiefe)
+    {
+        ++lesestand;
+        if (m_tiefe++ == 0)
+            emit m_ds.datenWerdenGeaendert();
+    }
+    ~Umbau()
+    {
+        if (--m_tiefe == 0)
+            emit m_ds.datenGeaendert();
+    }
+    Umbau(const Umbau &) = delete;
+    Umbau &operator=(const Umbau &) = delete;
+
+private:
+    Dataset &m_ds;
+    int &m_tiefe;
+};
+
+} // namespace
+
+struct Dataset::Impl
+{
+    explicit Impl(Dataset &dataset, Database &datenbank) : q(dataset), db(datenbank) {}
+
+    Dataset &q;
+    Database &db;
+
+    // Source
+    QString tabelle;
+    QStringList sortierung;
+    QString sql;
+    QVariantList parameter;
+    QString aenderungsTabelle;
+
+    // Rows
+    bool offen = false;
+    QStringList spalten;
+    QHash<QString, int> spaltenIndex;
+    struct Berechnet
+    {
+        QString name;
+        Berechnung berechnung;
+    };
+    QList<Berechnet> berechnet;
+    QList<Zeile> zeilen;
+    QList<int> sichtbar; // indexes into zeilen, in display order
+    int pos = -1;
+    bool bof = true;
+    bool eof = true;
+
+    // Editing
+    Zustand zustand = Zustand::Inaktiv;
+    QVariantList sicherung; // the row's values when editing began
+    bool geaendert = false;
+    int posVorEinfuegen = -1;
+    bool imSpeichern = false;
+
+    // Filter
+    QList<Bedingung> bedingungen;
+    FilterFunktion filterFunktion;
+    bool filterAktiv = false;
+
+    int umbauTiefe = 0;
+    quint64 lesestand = 0;       // counts every change of the set of rows
+    QStringList tabellenSpalten; // of the update table, read at the first write
+
+    Umbau umbau() { return Umbau(q, umbauTiefe, lesestand); }
+
+    QString abfrageText() const;
+    Gelesen lesen() const;
+    void uebernehmen(Gelesen gelesen);
+    void filterPruefen(const QList<Bedingung> &liste) const;
+    bool passt(int roh, const QList<int> &indizes) const;
+    void filterAnwenden();
+    void neuFiltern();
+    int feldIndex(const QString &feld) const { return spaltenIndex.value(schluessel(feld), -1); }
+    int berechnetIndex(const QString &feld) const;
+    Zeile &aktuelleZeile() { return zeilen[sichtbar.at(pos)]; }
+    void zeileEntfernen(int sichtbarePos);
+    void gehe(int neu, bool amAnfang, bool amEnde);
+    void pruefeAenderbar() const;
+    const QStringList &spaltenDerAenderungstabelle();
+    void schreiben();
+    void nachLesen(const std::optional<qint64> &alteId, int altePos);
+};
+
+QString Dataset::Impl::abfrageText() const
+{
+    if (!tabelle.isEmpty()) {
+        QStringList reihenfolge;
+        for (const QString &s : sortierung)
+            reihenfolge << bezeichner(s);
+        if (reihenfolge.isEmpty())
+            reihenfolge << QStringLiteral("rowid");
+        return QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY %3")
+            .arg(QLatin1String(RowidSpalte), bezeichner(tabelle), reihenfolge.join(QStringLiteral(", ")));
+    }
+    if (sql.trimmed().isEmpty())
+        throw Fehler(QStringLiteral("Für die Datenmenge ist keine Abfrage festgelegt."));
+    if (aenderungsTabelle.isEmpty() || sql.contains(QLatin1String(RowidSpalte), Qt::CaseInsensitive))
+        return sql;
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch treffer = select.match(sql);
+    if (!treffer.hasMatch())
+        throw Fehler(QStringLiteral("Die Abfrage der Datenmenge beginnt nicht mit SELECT:\n%1").arg(sql));
+    QString text = sql;
+    text.insert(treffer.capturedEnd(),
+                QStringLiteral("%1.rowid AS %2, ").arg(bezeichner(aenderungsTabelle), QLatin1String(RowidSpalte)));
+    return text;
+}
+
+Gelesen Dataset::Impl::lesen() const
+{
+    QSqlQuery query = db.abfrage(abfrageText(), tabelle.isEmpty() ? parameter : QVariantList());
+    const QSqlRecord record = query.record();
+    int rowidSpalte = -1;
+    Gelesen g;
+    QList<int> quellen;
+    for (int i = 0; i < record.count(); ++i) {
+        if (rowidSpalte < 0 && record.fieldName(i).compare(QLatin1String(RowidSpalte), Qt::CaseInsensitive) == 0) {
+            rowidSpalte = i;
+            continue;
+        }
+        g.spalten << record.fieldName(i);
+        quellen << i;
+    }
+    while (query.next()) {
+        Zeile z;
+        if (rowidSpalte >= 0) {
+            const QVariant id = query.value(rowidSpalte);
+            if (!istNullWert(id))
+                z.rowid = id.toLongLong();
+        }
+        z.werte.reserve(quellen.size());
+        for (int i : quellen)
+            z.werte << normalisiert(query.value(i));
+        g.zeilen << std::move(z);
+    }
+    if (query.lastError().isValid())
+        Database::fehlerMelden(query);
+    return g;
+}
+
+void Dataset::Impl::uebernehmen(Gelesen gelesen)
+{
+    spalten = std::move(gelesen.spalten);
+    zeilen = std::move(gelesen.zeilen);
+    spaltenIndex.clear();
+    for (int i = 0; i < spalten.size(); ++i) {
+        const QString k = schluessel(spalten.at(i));
+        if (!spaltenIndex.contains(k))
+            spaltenIndex.insert(k, i);
+    }
+    tabellenSpalten.clear();
+}
+
+void Dataset::Impl::filterPruefen(const QList<Bedingung> &liste) const
+{
+    for (const Bedingung &b : liste) {
+        if (feldIndex(b.feld) < 0)
+            throw Fehler(QStringLiteral("Das Feld „%1“ des Filters gibt es in der Datenmenge nicht.").arg(b.feld));
+    }
+}
+
+bool Dataset::Impl::passt(int roh, const QList<int> &indizes) const
+{
+    if (!filterAktiv)
+        return true;
+    const QVariantList &werte = zeilen.at(roh).werte;
+    for (int k = 0; k < indizes.size(); ++k) {
+        if (!gleicheWerte(werte.at(indizes.at(k)), bedingungen.at(k).wert))
+            return false;
+    }
+    return !filterFunktion || filterFunktion(q, roh);
+}
+
+void Dataset::Impl::filterAnwenden()
+{
+    QList<int> neu;
+    neu.reserve(zeilen.size());
+    try {
+        QList<int> indizes;
+        if (filterAktiv) {
+            filterPruefen(bedingungen);
+            for (const Bedingung &b : bedingungen)
+                indizes << feldIndex(b.feld);
+        }
+        for (int i = 0; i < zeilen.size(); ++i) {
+            if (passt(i, indizes))
+                neu << i;
+        }
+    } catch (...) {
+        // A failing filter shows nothing rather than rows that do not belong to the data read.
+        sichtbar.clear();
+        pos = -1;
+        bof = eof = true;
+        throw;
+    }
+    sichtbar = std::move(neu);
+}
+
+// Applies the filter to the rows read and stands on the first visible row.
+void Dataset::Impl::neuFiltern()
+{
+    {
+        Umbau u = umbau();
+        filterAnwenden();
+        pos = sichtbar.isEmpty() ? -1 : 0;
+        bof = true;
+        eof = sichtbar.isEmpty();
+    }
+    emit q.satzGewechselt();
+    if (q.nachBewegen)
+        q.nachBewegen(q);
+}
+
+int Dataset::Impl::berechnetIndex(const QString &feld) const
+{
+    for (int i = 0; i < berechnet.size(); ++i) {
+        if (berechnet.at(i).name.compare(feld, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void Dataset::Impl::zeileEntfernen(int sichtbarePos)
+{
+    const int roh = sichtbar.at(sichtbarePos);
+    zeilen.removeAt(roh);
+    sichtbar.removeAt(sichtbarePos);
+    for (int &i : sichtbar) {
+        if (i > roh)
+            --i;
+    }
+}
+
+void Dataset::Impl::gehe(int neu, bool amAnfang, bool amEnde)
+{
+    const bool gewechselt = neu != pos;
+    pos = neu;
+    bof = amAnfang;
+    eof = amEnde;
+    if (!gewechselt)
+        return;
+    emit q.satzGewechselt();
+    if (q.nachBewegen)
+        q.nachBewegen(q);
+}
+
+void Dataset::Impl::pruefeAenderbar() const
+{
+    if (!offen)
+        throw nichtGeoeffnet();
+    if (aenderungsTabelle.isEmpty())
+        throw Fehler(QStringLiteral("Die Daten dieser Abfrage können nicht geändert werden."));
+}
+
+const QStringList &Dataset::Impl::spaltenDerAenderungstabelle()
+{
+    if (tabellenSpalten.isEmpty()) {
+        tabellenSpalten = db.spalten(aenderungsTabelle);
+        if (tabellenSpalten.isEmpty())
+            throw Fehler(QStringLiteral("Die Tabelle „%1“ gibt es in der Datenbank nicht.").arg(aenderungsTabelle));
+    }
+    return tabellenSpalten;
+}
+
+// Writes the current row and reads its columns back. Nothing of the dataset changes
+// unless everything succeeded, so a failed post leaves the row as it was typed.
+void Dataset::Impl::schreiben()
+{
+    Zeile &zeile = aktuelleZeile();
+    const QString tabellenName = bezeichner(aenderungsTabelle);
+    struct Paar
+    {
+        QString spalte;
+        int feld;
+    };
+    QList<Paar> paare;
+    for (const QString &spalte : spaltenDerAenderungstabelle()) {
+        const int i = feldIndex(spalte);
+        if (i >= 0)
+            paare << Paar{spalte, i};
+    }
+
+    Transaktion transaktion(db);
+    qint64 id = 0;
+    if (zustand == Zustand::Einfuegen) {
+        QStringList namen;
+        QStringList marken;
+        QVariantList werte;
+        for (const Paar &p : paare) {
+            namen << bezeichner(p.spalte);
+            marken << QStringLiteral("?");
+            werte << zeile.werte.at(p.feld);
+        }
+        const QString text = namen.isEmpty()
+                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabellenName)
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(tabellenName, namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", ")));
+        QSqlQuery query = db.vorbereiten(text);
+        Database::bindeUndFuehreAus(query, werte);
+        id = query.lastInsertId().toLongLong();
+    } else {
+        if (!zeile.rowid)
+            throw Fehler(QStringLiteral("Der Datensatz kann nicht gespeichert werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
+                             .arg(aenderungsTabelle));
+        id = *zeile.rowid;
+        QStringList zuweisungen;
+        QVariantList werte;
+        for (const Paar &p : paare) {
+            if (identisch(zeile.werte.at(p.feld), sicherung.at(p.feld)))
+                continue;
+            zuweisungen << bezeichner(p.spalte) + QStringLiteral(" = ?");
+            werte << zeile.werte.at(p.feld);
+        }
+        if (!zuweisungen.isEmpty()) {
+            werte << id;
+            QSqlQuery query = db.vorbereiten(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                                 .arg(tabellenName, zuweisungen.join(QStringLiteral(", "))));
+            Database::bindeUndFuehreAus(query, werte);
+            if (query.numRowsAffected() == 0)
+                throw Fehler(QStringLiteral("Der Datensatz ist in der Tabelle „%1“ nicht mehr vorhanden; "
+                                            "die Änderungen können nicht gespeichert werden.")
+                                 .arg(aenderungsTabelle));
+        }
+    }
+
+    QVariantList gespeichert = zeile.werte;
+    if (!paare.isEmpty()) {
+        QStringList namen;
+        for (const Paar &p : paare)
+            namen << bezeichner(p.spalte);
+        QSqlQuery query = db.abfrage(
+            QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(namen.join(QStringLiteral(", ")), tabellenName), {id});
+        if (query.next()) {
+            for (int k = 0; k < paare.size(); ++k)
+                gespeichert[paare.at(k).feld] = normalisiert(query.value(k));
+        }
+        query.finish();
+    }
+    transaktion.bestaetigen();
+    zeile.rowid = id;
+    zeile.werte = std::move(gespeichert);
+}
+
+// After the rows were read again: filter them and find the row that was current.
+void Dataset::Impl::nachLesen(const std::optional<qint64> &alteId, int altePos)
+{
+    filterAnwenden();
+    int neu = -1;
+    if (alteId) {
+        for (int i = 0; i < sichtbar.size() && neu < 0; ++i) {
+            if (zeilen.at(sichtbar.at(i)).rowid == alteId)
+                neu = i;
+        }
+    }
+    if (neu < 0 && !sichtbar.isEmpty())
+        neu = qBound(0, altePos, int(sichtbar.size()) - 1);
+    pos = neu;
+    bof = eof = sichtbar.isEmpty();
+}
+
+// --- Dataset ---
+
+Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), d(new Impl(*this, db)) {}
+
+Dataset::~Dataset()
+{
+    delete d;
+}
+
+Database &Dataset::datenbank() const
+{
+    return d->db;
+}
+
+// --- Source ---
+
+void Dataset::setTabelle(const QString &tabelle, const QStringList &sortierung)
+{
+    const bool warOffen = istOffen();
+    if (warOffen)
+        speichernFallsNoetig();
+    d->tabelle = tabelle;
+    d->sortierung = sortierung;
+    d->sql.clear();
+    d->parameter.clear();
+    d->aenderungsTabelle = tabelle;
+    if (warOffen)
+        oeffnen();
+}
+
+void Dataset::setSql(const QString &sql, const QVariantList &parameter)
+{
+    const bool warOffen = istOffen();
+    if (warOffen)
+        speichernFallsNoetig();
+    if (!d->tabelle.isEmpty()) {
+        d->tabelle.clear();
+        d->sortierung.clear();
+        d->aenderungsTabelle.clear();
+    }
+    d->sql = sql;
+    d->parameter = parameter;
+    if (warOffen)
+        oeffnen();
+}
+
+void Dataset::setParameter(const QVariantList &parameter)
+{
+    const bool warOffen = istOffen();
+    if (warOffen)
+        speichernFallsNoetig();
+    d->parameter = parameter;
+    if (warOffen)
+        oeffnen();
+}
+
+void Dataset::setAenderungsTabelle(const QString &tabelle)
+{
+    const bool warOffen = istOffen();
+    if (warOffen)
+        speichernFallsNoetig();
+    d->aenderungsTabelle = tabelle;
+    if (warOffen)
+        oeffnen();
+}
+
+QString Dataset::aenderungsTabelle() const
+{
+    return d->aenderungsTabelle;
+}
+
+QString Dataset::tabelle() const
+{
+    return d->tabelle;
+}
+
+QStringList Dataset::sortierung() const
+{
+    return d->sortierung;
+}
+
+QString Dataset::sql() const
+{
+    return d->sql;
+}
+
+QVariantList Dataset::parameter() const
+{
+    return d->parameter;
+}
+
+bool Dataset::istAenderbar() const
+{
+    return !d->aenderungsTabelle.isEmpty();
+}
+
+// --- Opening and closing ---
+
+void Dataset::oeffnen()
+{
+    if (istOffen())
+        speichernFallsNoetig();
+    Gelesen gelesen;
+    try {
+        gelesen = d->lesen();
+    } catch (...) {
+        schliessen(); // the rows shown no longer belong to the source
+        throw;
+    }
+    {
+        Umbau u = d->umbau();
+        d->uebernehmen(std::move(gelesen));
+        d->offen = true;
+        d->zustand = Zustand::Lesen;
+        d->sicherung.clear();
+        d->geaendert = false;
+        try {
+            d->filterAnwenden();
+        } catch (...) {
+            d->offen = false;
+            d->zustand = Zustand::Inaktiv;
+            d->zeilen.clear();
+            d->sichtbar.clear();
+            d->pos = -1;
+            d->bof = d->eof = true;
+            throw;
+        }
+        d->pos = d->sichtbar.isEmpty() ? -1 : 0;
+        d->bof = true;
+        d->eof = d->sichtbar.isEmpty();
+    }
+    emit zustandGeaendert();
+    emit satzGewechselt();
+    if (nachBewegen)
+        nachBewegen(*this);
+}
+
+void Dataset::schliessen()
+{
+    if (!istOffen())
+        return;
+    {
+        Umbau u = d->umbau();
+        d->offen = false;
+        d->zustand = Zustand::Inaktiv;
+        d->zeilen.clear();
+        d->sichtbar.clear();
+        d->spalten.clear();
+        d->spaltenIndex.clear();
+        d->sicherung.clear();
+        d->geaendert = false;
+        d->posVorEinfuegen = -1;
+        d->pos = -1;
+        d->bof = d->eof = true;
+    }
+    emit zustandGeaendert();
+    emit satzGewechselt();
+}
+
+bool Dataset::istOffen() const
+{
+    return d->offen;
+}
+
+void Dataset::aktualisieren()
+{
+    if (!istOffen()) {
+        oeffnen();
+        return;
+    }
+    speichernFallsNoetig();
+    const int altePos = d->pos;
+    const std::optional<qint64> alteId = rowid();
+    Gelesen gelesen = d->lesen();
+    {
+        Umbau u = d->umbau();
+        d->uebernehmen(std::move(gelesen));
+        d->nachLesen(alteId, altePos);
+    }
+    emit satzGewechselt();
+    if (nachBewegen)
+        nachBewegen(*this);
+}
+
+// --- Filter ---
+
+void Dataset::setFilter(const QList<Bedingung> &bedingungen)
+{
+    if (!istOffen() || !d->filterAktiv) {
+        d->bedingungen = bedingungen;
+        return;
+    }
+    d->filterPruefen(bedingungen);
+    speichernFallsNoetig();
+    d->bedingungen = bedingungen;
+    d->neuFiltern();
+}
+
+QList<Dataset::Bedingung> Dataset::filter() const
+{
+    return d->bedingungen;
+}
+
+void Dataset::setFilterFunktion(FilterFunktion funktion)
+{
+    if (!istOffen() || !d->filterAktiv) {
+        d->filterFunktion = std::move(funktion);
+        return;
+    }
+    speichernFallsNoetig();
+    d->filterFunktion = std::move(funktion);
+    d->neuFiltern();
+}
+
+void Dataset::setFilterAktiv(bool aktiv)
+{
+    if (aktiv == d->filterAktiv)
+        return;
+    if (!istOffen()) {
+        d->filterAktiv = aktiv;
+        return;
+    }
+    if (aktiv)
+        d->filterPruefen(d->bedingungen);
+    speichernFallsNoetig();
+    d->filterAktiv = aktiv;
+    d->neuFiltern();
+}
+
+bool Dataset::filterAktiv() const
+{
+    return d->filterAktiv;
+}
+
+// --- Navigation ---
+
+int Dataset::anzahl() const
+{
+    return int(d->sichtbar.size());
+}
+
+int Dataset::position() const
+{
+    return d->pos;
+}
+
+bool Dataset::amAnfang() const
+{
+    return d->bof;
+}
+
+bool Dataset::amEnde() const
+{
+    return d->eof;
+}
+
+void Dataset::ersterSatz()
+{
+    speichernFallsNoetig();
+    const bool leer = istLeer();
+    d->gehe(leer ? -1 : 0, true, leer);
+}
+
+void Dataset::letzterSatz()
+{
+    speichernFallsNoetig();
+    const bool leer = istLeer();
+    d->gehe(anzahl() - 1, leer, true);
+}
+
+void Dataset::naechsterSatz()
+{
+    speichernFallsNoetig();
+    if (istLeer())
+        d->gehe(-1, true, true);
+    else if (d->pos >= anzahl() - 1)
+        d->gehe(anzahl() - 1, false, true);
+    else
+        d->gehe(d->pos + 1, false, false);
+}
+
+void Dataset::vorherigerSatz()
+{
+    speichernFallsNoetig();
+    if (istLeer())
+        d->gehe(-1, true, true);
+    else if (d->pos <= 0)
+        d->gehe(0, true, false);
+    else
+        d->gehe(d->pos - 1, false, false);
+}
+
+void Dataset::geheZu(int zeile)
+{
+    if (!istOffen())
+        return;
+    if (wirdBearbeitet()) {
+        const std::optional<qint64> ziel = rowidIn(qBound(0, zeile, anzahl() - 1));
+        const quint64 stand = d->lesestand;
+        speichernFallsNoetig();
+        if (stand != d->lesestand && ziel) {
+            geheZuRowid(*ziel);
+            return;
+        }
+    }
+    if (istLeer())
+        d->gehe(-1, true, true);
+    else
+        d->gehe(qBound(0, zeile, anzahl() - 1), false, false);
+}
+
+bool Dataset::suchen(const QStringList &felder, const QVariantList &werte)
+{
+    if (felder.size() != werte.size())
+        throw Fehler(QStringLiteral("Die Suche braucht zu jedem Feld einen Wert."));
+    if (!istOffen())
+        throw nichtGeoeffnet();
+    for (const QString &feld : felder) {
+        if (!hatFeld(feld))
+            throw unbekanntesFeld(feld);
+    }
+    speichernFallsNoetig();
+    for (int zeile = 0; zeile < anzahl(); ++zeile) {
+        bool alle = true;
+        for (int k = 0; k < felder.size() && alle; ++k)
+            alle = gleicheWerte(wertIn(zeile, felder.at(k)), werte.at(k));
+        if (alle) {
+            d->gehe(zeile, false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<qint64> Dataset::rowid() const
+{
+    return rowidIn(d->pos);
+}
+
+std::optional<qint64> Dataset::rowidIn(int zeile) const
+{
+    if (zeile < 0 || zeile >= anzahl())
+        return std::nullopt;
+    return d->zeilen.at(d->sichtbar.at(zeile)).rowid;
+}
+
+bool Dataset::geheZuRowid(qint64 id)
+{
+    speichernFallsNoetig();
+    for (int i = 0; i < anzahl(); ++i) {
+        if (d->zeilen.at(d->sichtbar.at(i)).rowid == id) {
+            d->gehe(i, false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Fields ---
+
+QStringList Dataset::felder() const
+{
+    QStringList namen = d->spalten;
+    for (const Impl::Berechnet &b : d->berechnet)
+        namen << b.name;
+    return namen;
+}
+
+bool Dataset::hatFeld(const QString &feld) const
+{
+    return d->feldIndex(feld) >= 0 || d->berechnetIndex(feld) >= 0;
+}
+
+QVariant Dataset::wert(const QString &feld) const
+{
+    return wertIn(d->pos, feld);
+}
+
+QString Dataset::text(const QString &feld) const
+{
+    const QVariant v = wert(feld);
+    return istNullWert(v) ? QString() : v.toString();
+}
+
+int Dataset::ganzzahl(const QString &feld) const
+{
+    bool ok = false;
+    const double z = alsZahl(wert(feld), &ok);
+    if (!ok || !std::isfinite(z))
+        return 0;
+    return int(std::llround(qBound(double(std::numeric_limits<int>::min()), z, double(std::numeric_limits<int>::max()))));
+}
+
+double Dataset::zahl(const QString &feld) const
+{
+    bool ok = false;
+    return alsZahl(wert(feld), &ok);
+}
+
+bool Dataset::istNull(const QString &feld) const
+{
+    return istNullWert(wert(feld));
+}
+
+void Dataset::setWert(const QString &feld, const QVariant &wert)
+{
+    const int i = d->feldIndex(feld);
+    if (i < 0) {
+        if (d->berechnetIndex(feld) >= 0)
+            throw Fehler(QStringLiteral("Das berechnete Feld „%1“ kann nicht gesetzt werden.").arg(feld));
+        throw unbekanntesFeld(feld);
+    }
+    if (!wirdBearbeitet())
+        throw Fehler(QStringLiteral("Das Feld „%1“ kann nur geändert werden, während der Datensatz bearbeitet wird.").arg(feld));
+    d->aktuelleZeile().werte[i] = normalisiert(wert);
+    d->geaendert = true;
+    if (d->umbauTiefe == 0)
+        emit zeileGeaendert(d->pos);
+}
+
+QVariant Dataset::wertIn(int zeile, const QString &feld) const
+{
+    if (!istOffen())
+        throw nichtGeoeffnet();
+    const bool inDenZeilen = zeile >= 0 && zeile < anzahl();
+    const int i = d->feldIndex(feld);
+    if (i >= 0)
+        return inDenZeilen ? d->zeilen.at(d->sichtbar.at(zeile)).werte.at(i) : QVariant();
+    const int b = d->berechnetIndex(feld);
+    if (b >= 0)
+        return inDenZeilen ? normalisiert(d->berechnet.at(b).berechnung(*this, zeile)) : QVariant();
+    throw unbekanntesFeld(feld);
+}
+
+QVariant Dataset::rohwert(int rohzeile, const QString &feld) const
+{
+    if (!istOffen())
+        throw nichtGeoeffnet();
+    const int i = d->feldIndex(feld);
+    if (i < 0)
+        throw unbekanntesFeld(feld);
+    if (rohzeile < 0 || rohzeile >= d->zeilen.size())
+        return QVariant();
+    return d->zeilen.at(rohzeile).werte.at(i);
+}
+
+void Dataset::addBerechnetesFeld(const QString &name, Berechnung berechnung)
+{
+    if (d->feldIndex(name) >= 0)
+        throw Fehler(QStringLiteral("Das berechnete Feld „%1“ hat den Namen einer Spalte.").arg(name));
+    std::optional<Umbau> u; // an open dataset changes its columns
+    if (istOffen())
+        u.emplace(*this, d->umbauTiefe, d->lesestand);
+    const int vorhanden = d->berechnetIndex(name);
+    if (vorhanden >= 0)
+        d->berechnet[vorhanden].berechnung = std::move(berechnung);
+    else
+        d->berechnet << Impl::Berechnet{name, std::move(berechnung)};
+}
+
+// --- Editing ---
+
+Dataset::Zustand Dataset::zustand() const
+{
+    return d->zustand;
+}
+
+bool Dataset::wirdBearbeitet() const
+{
+    return d->zustand == Zustand::Bearbeiten || d->zustand == Zustand::Einfuegen;
+}
+
+bool Dataset::istGeaendert() const
+{
+    return wirdBearbeitet() && d->geaendert;
+}
+
+void Dataset::einfuegen()
+{
+    d->pruefeAenderbar();
+    speichernFallsNoetig();
+    if (vorEinfuegen)
+        vorEinfuegen(*this);
+    d->pruefeAenderbar(); // the hook may have closed the dataset
+    if (wirdBearbeitet())
+        return;
+    {
+        Umbau u = d->umbau();
+        Zeile neu;
+        neu.werte = QVariantList(d->spalten.size());
+        d->sicherung = neu.werte;
+        d->zeilen << std::move(neu);
+        d->sichtbar << int(d->zeilen.size()) - 1;
+        d->posVorEinfuegen = d->pos;
+        d->pos = anzahl() - 1;
+        d->bof = d->eof = false;
+        d->zustand = Zustand::Einfuegen;
+        d->geaendert = false;
+    }
+    emit zustandGeaendert();
+    emit satzGewechselt();
+    if (nachEinfuegen)
+        nachEinfuegen(*this);
+    if (nachBewegen)
+        nachBewegen(*this);
+}
+
+void Dataset::bearbeiten()
+{
+    if (wirdBearbeitet())
+        return;
+    d->pruefeAenderbar();
+    if (d->pos < 0)
+        throw Fehler(QStringLiteral("Es ist kein Datensatz vorhanden, der bearbeitet werden kann."));
+    if (vorBearbeiten)
+        vorBearbeiten(*this);
+    if (wirdBearbeitet())
+        return;
+    d->pruefeAenderbar();
+    if (d->pos < 0)
+        throw Fehler(QStringLiteral("Es ist kein Datensatz vorhanden, der bearbeitet werden kann."));
+    if (!d->aktuelleZeile().rowid)
+        throw Fehler(QStringLiteral("Der Datensatz kann nicht bearbeitet werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
+                         .arg(d->aenderungsTabelle));
+    d->sicherung = d->aktuelleZeile().werte;
+    d->geaendert = false;
+    d->zustand = Zustand::Bearbeiten;
+    emit zustandGeaendert();
+}
+
+void Dataset::speichern()
+{
+    if (!wirdBearbeitet() || d->imSpeichern)
+        return;
+    {
+        d->imSpeichern = true;
+        struct Zuruecksetzen
+        {
+            bool &flag;
+            ~Zuruecksetzen() { flag = false; }
+        } zuruecksetzen{d->imSpeichern};
+        if (vorSpeichern)
+            vorSpeichern(*this);
+    }
+    if (!wirdBearbeitet())
+        return; // the check discarded the row itself
+    d->schreiben();
+    d->zustand = Zustand::Lesen;
+    d->sicherung.clear();
+    d->geaendert = false;
+    d->posVorEinfuegen = -1;
+    emit zustandGeaendert();
+    emit zeileGeaendert(d->pos);
+    if (nachSpeichern)
+        nachSpeichern(*this);
+}
+
+void Dataset::abbrechen()
+{
+    if (!wirdBearbeitet())
+        return;
+    if (d->zustand == Zustand::Einfuegen) {
+        {
+            Umbau u = d->umbau();
+            d->zeileEntfernen(d->pos);
+            d->pos = istLeer() ? -1 : qBound(0, d->posVorEinfuegen, anzahl() - 1);
+            d->bof = d->eof = istLeer();
+            d->posVorEinfuegen = -1;
+            d->zustand = Zustand::Lesen;
+            d->sicherung.clear();
+            d->geaendert = false;
+        }
+        emit zustandGeaendert();
+        emit satzGewechselt();
+        if (nachAbbrechen)
+            nachAbbrechen(*this);
+        if (nachBewegen)
+            nachBewegen(*this);
+        return;
+    }
+    d->aktuelleZeile().werte = d->sicherung;
+    d->zustand = Zustand::Lesen;
+    d->sicherung.clear();
+    d->geaendert = false;
+    emit zustandGeaendert();
+    emit zeileGeaendert(d->pos);
+    if (nachAbbrechen)
+        nachAbbrechen(*this);
+}
+
+void Dataset::loeschen()
+{
+    d->pruefeAenderbar();
+    if (d->zustand == Zustand::Einfuegen) {
+        abbrechen();
+        return;
+    }
+    if (d->pos < 0)
+        throw Fehler(QStringLiteral("Es ist kein Datensatz vorhanden, der gelöscht werden kann."));
+    if (vorLoeschen)
+        vorLoeschen(*this);
+    if (!istOffen() || d->pos < 0 || d->zustand == Zustand::Einfuegen)
+        return; // the hook moved the dataset somewhere nothing can be deleted
+    const std::optional<qint64> id = d->aktuelleZeile().rowid;
+    if (!id)
+        throw Fehler(QStringLiteral("Der Datensatz kann nicht gelöscht werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
+                         .arg(d->aenderungsTabelle));
+    d->db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(bezeichner(d->aenderungsTabelle)), {*id});
+    const bool warBearbeitet = d->zustand == Zustand::Bearbeiten;
+    {
+        Umbau u = d->umbau();
+        const bool warLetzte = d->pos == anzahl() - 1;
+        d->zeileEntfernen(d->pos);
+        d->pos = istLeer() ? -1 : qMin(d->pos, anzahl() - 1);
+        d->bof = istLeer();
+        d->eof = istLeer() || warLetzte;
+        d->zustand = Zustand::Lesen;
+        d->sicherung.clear();
+        d->geaendert = false;
+    }
+    if (warBearbeitet)
+        emit zustandGeaendert();
+    emit satzGewechselt();
+    if (nachLoeschen)
+        nachLoeschen(*this);
+    if (nachBewegen)
+        nachBewegen(*this);
+}
+
+void Dataset::speichernFallsNoetig()
+{
+    if (!wirdBearbeitet())
+        return;
+    if (d->imSpeichern)
+        throw Fehler(QStringLiteral("Die Datenmenge kann nicht wechseln, während ihr Datensatz gespeichert wird."));
+    speichern();
+}

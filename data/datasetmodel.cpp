@@ -1,0 +1,228 @@
+#include "datasetmodel.h"
+
+#include "dataset.h"
+#include "fehler.h"
+
+#include <cmath>
+
+namespace {
+
+bool istZahl(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double eineNachkommastelle(double z)
+{
+    const double r = std::round(z * 10.0) / 10.0;
+    return r == 0.0 ? 0.0 : r; // no "-0,0"
+}
+
+} // namespace
+
+DatasetModel::DatasetModel(Dataset *dataset, QList<DatasetSpalte> spalten, QObject *parent)
+    : QAbstractTableModel(parent), m_dataset(dataset), m_spalten(std::move(spalten))
+{
+    if (!dataset)
+        return;
+    connect(dataset, &Dataset::datenWerdenGeaendert, this, &DatasetModel::datenWerdenGeaendert);
+    connect(dataset, &Dataset::datenGeaendert, this, &DatasetModel::datenGeaendert);
+    connect(dataset, &Dataset::zeileGeaendert, this, &DatasetModel::zeileGeaendert);
+    // The dataset is half destroyed when this arrives: forget it before anyone asks.
+    connect(dataset, &QObject::destroyed, this, [this] {
+        m_dataset.clear();
+        beginResetModel();
+        m_imReset = false;
+        endResetModel();
+    });
+}
+
+Dataset *DatasetModel::dataset() const
+{
+    return m_dataset.data();
+}
+
+int DatasetModel::spalteVon(const QString &feld) const
+{
+    for (int i = 0; i < m_spalten.size(); ++i) {
+        if (m_spalten.at(i).feld.compare(feld, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DatasetModel::setZusatz(Zusatz zusatz)
+{
+    m_zusatz = std::move(zusatz);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void DatasetModel::setEingabe(Eingabe eingabe)
+{
+    m_eingabe = std::move(eingabe);
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_dataset || !m_dataset->istOffen())
+        return 0;
+    return m_dataset->anzahl();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_spalten.size());
+}
+
+QString DatasetModel::dezimalText(const QVariant &wert)
+{
+    if (wert.isNull() || (wert.typeId() == QMetaType::QString && wert.toString().isEmpty()))
+        return QString();
+    bool ok = false;
+    const double z = wert.toDouble(&ok);
+    if (!ok)
+        return wert.toString();
+    return QString::number(eineNachkommastelle(z), 'f', 1).replace(u'.', u',');
+}
+
+QVariant DatasetModel::anzeige(int zeile, const DatasetSpalte &spalte, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const QVariant wert = m_dataset->wertIn(zeile, spalte.feld);
+        if (wert.isNull())
+            return QString();
+        if (wert.typeId() == QMetaType::Double || (spalte.dezimal && istZahl(wert)))
+            return dezimalText(wert);
+        // Text, so that views do not put group separators into numbers.
+        return wert.toString();
+    }
+    case Qt::TextAlignmentRole:
+        if (spalte.ausrichtung)
+            return QVariant::fromValue(int(spalte.ausrichtung));
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return QVariant();
+    const DatasetSpalte &spalte = m_spalten.at(index.column());
+    try {
+        if (m_zusatz) {
+            const QVariant v = m_zusatz(index.row(), spalte.feld, role);
+            if (v.isValid())
+                return v;
+        }
+        return anzeige(index.row(), spalte, role);
+    } catch (...) {
+        // A view asks while painting; an error there must not cross the event loop.
+        return QVariant();
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_spalten.size())
+        return m_spalten.at(section).titel;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < columnCount() && m_spalten.at(index.column()).editierbar && m_dataset
+        && m_dataset->istAenderbar())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant DatasetModel::umwandeln(int zeile, const DatasetSpalte &spalte, const QVariant &eingabe) const
+{
+    if (m_eingabe)
+        return m_eingabe(zeile, spalte.feld, eingabe);
+    if (!spalte.dezimal || eingabe.typeId() != QMetaType::QString)
+        return eingabe;
+    const QString text = eingabe.toString().trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    bool ok = false;
+    const double z = QString(text).replace(u',', u'.').toDouble(&ok);
+    if (!ok || !std::isfinite(z))
+        throw EingabeFehler(QStringLiteral("„%1“ ist kein gültiger Gleitkommawert.").arg(text));
+    return eineNachkommastelle(z);
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !m_dataset || index.row() >= rowCount()
+        || index.column() >= columnCount())
+        return false;
+    const DatasetSpalte spalte = m_spalten.at(index.column());
+    if (!spalte.editierbar || !m_dataset->istAenderbar())
+        return false;
+    Dataset &ds = *m_dataset;
+    const int zeile = index.row();
+    try {
+        // Editors commit on leaving a cell even when nothing was typed: that starts nothing.
+        if (value.toString() == anzeige(zeile, spalte, Qt::EditRole).toString())
+            return true;
+        if (ds.position() != zeile) {
+            const std::optional<qint64> ziel = ds.rowidIn(zeile);
+            ds.geheZu(zeile);
+            if (ds.rowid() != ziel)
+                return false; // the row went away when the previous one was posted
+        }
+        const QVariant neu = umwandeln(ds.position(), spalte, value);
+        ds.bearbeiten();
+        ds.setWert(spalte.feld, neu);
+        return true;
+    } catch (const Abbruch &) {
+        return false;
+    } catch (const Fehler &f) {
+        emit fehler(f.meldung());
+    } catch (const std::exception &e) {
+        emit fehler(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        emit fehler(QStringLiteral("Ein unbekannter Fehler ist aufgetreten."));
+    }
+    return false;
+}
+
+void DatasetModel::datenWerdenGeaendert()
+{
+    if (m_imReset)
+        return;
+    m_imReset = true;
+    beginResetModel();
+}
+
+void DatasetModel::datenGeaendert()
+{
+    if (!m_imReset)
+        beginResetModel();
+    m_imReset = false;
+    endResetModel();
+}
+
+void DatasetModel::zeileGeaendert(int zeile)
+{
+    if (m_imReset || zeile < 0 || zeile >= rowCount() || columnCount() == 0)
+        return;
+    emit dataChanged(index(zeile, 0), index(zeile, columnCount() - 1));
+}

@@ -1,0 +1,260 @@
+#include "database.h"
+#include "datamodule.h"
+#include "dataset.h"
+#include "fehler.h"
+#include "schema.h"
+#include "settings.h"
+#include "testumgebung.h"
+
+#include <QDate>
+#include <QtTest>
+
+// The start of the data module on a temporary program folder.
+class TstDataModule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ersterStart();
+    void leererPfadWirdDbOrdner();
+    void pfadOhneDateiFaelltAufDbZurueck();
+    void dateiNirgends();
+    void keineDatenbankDatei();
+    void vereinUndSportjahr_data();
+    void vereinUndSportjahr();
+    void sportjahrLesefehlerUeberschreibtNicht();
+    void dbVersion_data();
+    void dbVersion();
+    void altesErgebnisFormatWirdUmgebaut();
+    void startetFuerAnderenVerein_data();
+    void startetFuerAnderenVerein();
+    void listenDateienWerdenGeloescht();
+
+private:
+    static int einstellung(Database &db, const char *bereich, const char *name)
+    {
+        return db.wert("SELECT WERT FROM EINSTELLUNGEN WHERE PROGRAMM = 'TALBRIX' AND BENUTZER = 'alle Benutzer' "
+                       "AND BEREICH = ? AND NAME = ?",
+                       {QString::fromUtf8(bereich), QString::fromUtf8(name)})
+            .toInt();
+    }
+};
+
+void TstDataModule::ersterStart()
+{
+    TestUmgebung umgebung;
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
+    QVERIFY(QFileInfo::exists(umgebung.datei("SKARBEL.INI")));
+    QVERIFY(dm.TabelleVorhanden("EINSTELLUNGEN"));
+    QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), 2);
+    QVERIFY(dm.q_Talbrix() && dm.q_Talbrix()->istOffen());
+    QVERIFY(dm.q_DisKla()->istOffen());
+    QCOMPARE(dm.Versionstext, TDataModule1::ProgrammVersion());
+    QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(dm.Versionstext).hasMatch());
+    // No club row: the club record stays empty and no sport year is stored.
+    QVERIFY(dm.Vereinsdaten.Sportjahr.isEmpty());
+    QCOMPARE(dm.co_Skarbel().wert("SELECT COUNT(*) FROM EINSTELLUNGEN WHERE NAME = 'Sportjahr'").toInt(), 0);
+}
+
+void TstDataModule::leererPfadWirdDbOrdner()
+{
+    TestUmgebung umgebung;
+    QFile::remove(umgebung.datenbankPfad());
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, dm.DataModuleCreate());
+    QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
+    QVERIFY(!QFileInfo::exists(umgebung.datenbankPfad()));
+}
+
+void TstDataModule::pfadOhneDateiFaelltAufDbZurueck()
+{
+    TestUmgebung umgebung;
+    QDir().mkpath(umgebung.datei("anderswo"));
+    TSettings settings("SKARBEL");
+    settings.SetPfad(umgebung.datei("anderswo"));
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
+    QCOMPARE(dm.co_Skarbel().pfad(), umgebung.datenbankPfad());
+    QVERIFY(!QFileInfo::exists(umgebung.datei("anderswo/Skarbel.mdb")));
+}
+
+void TstDataModule::dateiNirgends()
+{
+    TestUmgebung umgebung;
+    QFile::remove(umgebung.datenbankPfad());
+    TSettings settings("SKARBEL");
+    settings.SetPfad(umgebung.datei("anderswo"));
+    TDataModule1 dm(settings);
+    try {
+        dm.DataModuleCreate();
+        QFAIL("keine Ausnahme");
+    } catch (const DatenbankFehler &f) {
+        // The message names both folders searched.
+        QVERIFY2(f.meldung().contains("anderswo"), qPrintable(f.meldung()));
+        QVERIFY2(f.meldung().contains(QDir::toNativeSeparators(umgebung.ordner() + "DB")), qPrintable(f.meldung()));
+    }
+    QVERIFY(!QFileInfo::exists(umgebung.datenbankPfad()));
+    QVERIFY(!QFileInfo::exists(umgebung.datei("anderswo/Skarbel.mdb")));
+    QVERIFY(!dm.q_Talbrix());
+    QVERIFY(dm.Versionstext.isEmpty());
+}
+
+void TstDataModule::keineDatenbankDatei()
+{
+    TestUmgebung umgebung;
+    QFile::remove(umgebung.datenbankPfad());
+    umgebung.schreiben("DB/Skarbel.mdb", QByteArray(4096, 'x'));
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, dm.DataModuleCreate());
+    QFile f(umgebung.datenbankPfad());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+}
+
+void TstDataModule::vereinUndSportjahr_data()
+{
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QString>("erwartet");
+    const QString heute = QString::number(QDate::currentDate().year());
+    QTest::newRow("fehlt") << QString() << heute;
+    QTest::newRow("null") << "0" << heute;
+    QTest::newRow("vorhanden") << "2024" << "2024";
+}
+
+void TstDataModule::vereinUndSportjahr()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(QString, erwartet);
+    TestUmgebung umgebung;
+    {
+        Database db("vorbereitung");
+        umgebung.oeffnen(db);
+        db.ausfuehren("INSERT INTO VEREIN (VereinNr, Titel, Abkuerzung, Name) VALUES ('123456', 'Titel', 'SV', 'Schützenverein Mühlbach')");
+        db.ausfuehren("INSERT INTO VEREIN (VereinNr, Name) VALUES ('999', 'Zweiter')");
+        if (!gespeichert.isNull())
+            db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Verband', 'Sportjahr', ?)", {gespeichert});
+    }
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    QCOMPARE(dm.Vereinsdaten.VereinNr, QStringLiteral("123456"));
+    QCOMPARE(dm.Vereinsdaten.Name, QStringLiteral("Schützenverein Mühlbach"));
+    QCOMPARE(dm.Vereinsdaten.Abkuerzung, QStringLiteral("SV"));
+    QCOMPARE(dm.Vereinsdaten.Sportjahr, erwartet);
+    QCOMPARE(QString::number(einstellung(dm.co_Skarbel(), "Verband", "Sportjahr")), erwartet);
+}
+
+void TstDataModule::sportjahrLesefehlerUeberschreibtNicht()
+{
+    TestUmgebung umgebung;
+    {
+        Database db("vorbereitung");
+        umgebung.oeffnen(db);
+        db.ausfuehren("INSERT INTO VEREIN (VereinNr) VALUES ('1')");
+        db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Verband', 'Sportjahr', 'kaputt')");
+    }
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    QVERIFY_THROWS_EXCEPTION(Fehler, dm.DataModuleCreate());
+    QCOMPARE(dm.co_Skarbel().wert("SELECT WERT FROM EINSTELLUNGEN WHERE NAME = 'Sportjahr'").toString(),
+             QStringLiteral("kaputt"));
+}
+
+void TstDataModule::dbVersion_data()
+{
+    QTest::addColumn<QString>("vorher");
+    QTest::addColumn<int>("nachher");
+    QTest::newRow("fehlt") << QString() << 2;
+    QTest::newRow("eins") << "1" << 2;
+    QTest::newRow("zwei") << "2" << 2;
+    QTest::newRow("drei") << "3" << 3;
+}
+
+void TstDataModule::dbVersion()
+{
+    QFETCH(QString, vorher);
+    QFETCH(int, nachher);
+    TestUmgebung umgebung;
+    {
+        Database db("vorbereitung");
+        umgebung.oeffnen(db);
+        if (!vorher.isNull())
+            db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Global', 'DBVersion', ?)", {vorher});
+    }
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), nachher);
+}
+
+void TstDataModule::altesErgebnisFormatWirdUmgebaut()
+{
+    TestUmgebung umgebung;
+    {
+        Database db("vorbereitung");
+        umgebung.oeffnen(db);
+        // An older file whose result column held text.
+        db.ausfuehren("DROP TABLE ERGEBNIS");
+        db.ausfuehren("CREATE TABLE ERGEBNIS (Ident INTEGER, MitglNr TEXT, Disziplin TEXT, Ergebnis TEXT, Abmeldung TEXT)");
+        db.ausfuehren("INSERT INTO ERGEBNIS VALUES (1, '7', 'LG', '95,5', 'N')");
+        db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Global', 'DBVersion', '1')");
+    }
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    Database &db = dm.co_Skarbel();
+    QCOMPARE(db.wert("SELECT type FROM pragma_table_info('ERGEBNIS') WHERE name = 'Ergebnis'").toString(),
+             QStringLiteral("DECIMAL(6,1)"));
+    QCOMPARE(db.wert("SELECT Ergebnis FROM ERGEBNIS WHERE MitglNr = '7'").toDouble(), 95.5);
+    QCOMPARE(db.wert("SELECT Abmeldung FROM ERGEBNIS WHERE MitglNr = '7'").toString(), QStringLiteral("N"));
+    QVERIFY(db.spalten("ERGEBNIS").contains("OrgMitglNr"));
+    // The unique start index is back.
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler,
+                             db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '7', 'LG')"));
+}
+
+void TstDataModule::startetFuerAnderenVerein_data()
+{
+    QTest::addColumn<QStringList>("vereine");
+    QTest::addColumn<bool>("erwartet");
+    QTest::newRow("keine Zeilen") << QStringList{} << false;
+    QTest::newRow("nur andere") << QStringList{"111", "222"} << true;
+    QTest::newRow("auch eigener") << QStringList{"111", "123456", "222"} << false;
+}
+
+void TstDataModule::startetFuerAnderenVerein()
+{
+    QFETCH(QStringList, vereine);
+    QFETCH(bool, erwartet);
+    TestUmgebung umgebung;
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    for (const QString &v : vereine)
+        dm.FuehreSqlAus("INSERT INTO MEHRFACH VALUES (?, ?, ?)", {"D'7", v, "LG"});
+    dm.FuehreSqlAus("INSERT INTO MEHRFACH VALUES ('D''7', '333', 'KK')");
+    QCOMPARE(dm.StartetFuerAnderenVerein("D'7", "123456", "LG"), erwartet);
+}
+
+void TstDataModule::listenDateienWerdenGeloescht()
+{
+    TestUmgebung umgebung;
+    umgebung.schreiben("Daten/alt.LST", "x");
+    umgebung.schreiben("Daten/sub/tief.LST", "x");
+    umgebung.schreiben("Daten/bleibt.lst", "x");
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    QVERIFY(!QFileInfo::exists(umgebung.datei("Daten/alt.LST")));
+    QVERIFY(!QFileInfo::exists(umgebung.datei("Daten/sub/tief.LST")));
+    QVERIFY(QFileInfo::exists(umgebung.datei("Daten/bleibt.lst")));
+}
+
+QTEST_GUILESS_MAIN(TstDataModule)
+#include "tst_datamodule.moc"

@@ -1,0 +1,956 @@
+#include "database.h"
+#include "dataset.h"
+#include "fehler.h"
+#include "testumgebung.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Five members whose German name order (Äbel with A) differs from their number order.
+struct Vereinsdaten
+{
+    Vereinsdaten()
+    {
+        umgebung.oeffnen(db);
+        const QVariant kein = nullText();
+        const QList<QVariantList> mitglieder = {
+            {"00000001", "Müller", "Anna", "1970", 1, kein},
+            {"00000002", "meier", "Bernd", "1980", 0, ""},
+            {"00000003", "Äbel", "Carla", "1970", 1, "Dr."},
+            {"00000004", "D'Amato", "Dario", "1990", 0, kein},
+            {"00000005", "Zander", "Emil", "1970", 2, kein},
+        };
+        for (const QVariantList &m : mitglieder)
+            db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name, Vorname, Jahrgang, UZeichen, Titel) VALUES (?, ?, ?, ?, ?, ?)", m);
+    }
+
+    void mitgliederTabelle(Dataset &ds)
+    {
+        ds.setTabelle("MITGLIED", {"Name", "Vorname"});
+        ds.oeffnen();
+    }
+
+    QVariant inDb(const QString &spalte, const QString &mitglNr)
+    {
+        return db.wert(QStringLiteral("SELECT %1 FROM MITGLIED WHERE MitglNr = ?").arg(spalte), {mitglNr});
+    }
+
+    TestUmgebung umgebung;
+    Database db;
+};
+
+const QStringList namensfolge{"Äbel", "D'Amato", "meier", "Müller", "Zander"};
+
+QStringList namen(const Dataset &ds)
+{
+    QStringList liste;
+    for (int i = 0; i < ds.anzahl(); ++i)
+        liste << ds.wertIn(i, "Name").toString();
+    return liste;
+}
+
+// Records every hook in the order it runs.
+void protokollieren(Dataset &ds, QStringList &p)
+{
+    ds.vorEinfuegen = [&p](Dataset &) { p << "vorEinfuegen"; };
+    ds.nachEinfuegen = [&p](Dataset &) { p << "nachEinfuegen"; };
+    ds.vorBearbeiten = [&p](Dataset &) { p << "vorBearbeiten"; };
+    ds.vorSpeichern = [&p](Dataset &) { p << "vorSpeichern"; };
+    ds.nachSpeichern = [&p](Dataset &) { p << "nachSpeichern"; };
+    ds.vorLoeschen = [&p](Dataset &) { p << "vorLoeschen"; };
+    ds.nachLoeschen = [&p](Dataset &) { p << "nachLoeschen"; };
+    ds.nachAbbrechen = [&p](Dataset &) { p << "nachAbbrechen"; };
+    ds.nachBewegen = [&p](Dataset &) { p << "nachBewegen"; };
+}
+
+} // namespace
+
+class TstDataset : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabelleOeffnen();
+    void abfrageSchreibtInAenderungstabelle_data();
+    void abfrageSchreibtInAenderungstabelle();
+    void abfrageOhneAenderungstabelleIstNurLesbar();
+    void navigation_data();
+    void navigation();
+    void einfuegenUndSpeichern();
+    void einfuegenAbbrechen();
+    void bearbeitenAbbrechen();
+    void pruefungWirft_data();
+    void pruefungWirft();
+    void pruefungVerwirftDenSatzSelbst();
+    void eindeutigkeitVerletzt_data();
+    void eindeutigkeitVerletzt();
+    void bewegenSpeichertZuerst_data();
+    void bewegenSpeichertZuerst();
+    void nachSpeichernDarfNeuLesen();
+    void nurGeaenderteSpaltenWerdenGeschrieben();
+    void verschwundenerSatz();
+    void loeschen();
+    void loeschenInSchleife();
+    void filter_data();
+    void filter();
+    void filterSchalten();
+    void suchen_data();
+    void suchen();
+    void berechnetesFeld();
+    void aktualisierenBehaeltPosition();
+    void umwandlung_data();
+    void umwandlung();
+    void signale();
+    void schliessenVerwirft();
+};
+
+void TstDataset::tabelleOeffnen()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Inaktiv);
+    v.mitgliederTabelle(ds);
+
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(ds.felder(), v.db.spalten("MITGLIED"));
+    QVERIFY(!ds.hatFeld(Dataset::RowidSpalte));
+    QCOMPARE(namen(ds), namensfolge);
+    QCOMPARE(ds.position(), 0);
+    QVERIFY(ds.amAnfang());
+    QVERIFY(!ds.amEnde());
+    QCOMPARE(ds.text("vorname"), QStringLiteral("Carla")); // field names ignore case
+    QVERIFY(ds.rowid().has_value());
+    QVERIFY(ds.istAenderbar());
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.wert("Gibtsnicht"));
+
+    ds.schliessen();
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Inaktiv);
+    QCOMPARE(ds.anzahl(), 0);
+    QVERIFY(ds.amAnfang() && ds.amEnde());
+}
+
+void TstDataset::abfrageSchreibtInAenderungstabelle_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("rowid wird eingefügt") << "SELECT * FROM MITGLIED WHERE Jahrgang = ? ORDER BY Name";
+    QTest::newRow("Zeilenumbrüche") << "Select *\r\nFrom Mitglied\r\nWHERE Jahrgang = ?\r\nORDER BY Name";
+    QTest::newRow("eigene rowid mit Alias")
+        << "SELECT M.rowid AS _rowid_, M.*, 'x' AS Extra FROM MITGLIED M WHERE M.Jahrgang = ? ORDER BY M.Name";
+}
+
+void TstDataset::abfrageSchreibtInAenderungstabelle()
+{
+    QFETCH(QString, sql);
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    ds.setSql(sql, {"1970"});
+    ds.setAenderungsTabelle("MITGLIED");
+    ds.oeffnen();
+
+    QCOMPARE(namen(ds), (QStringList{"Äbel", "Müller", "Zander"}));
+    QVERIFY(!ds.felder().contains(Dataset::RowidSpalte, Qt::CaseInsensitive));
+    ds.naechsterSatz();
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Ann'Kathrin");
+    ds.speichern();
+    QCOMPARE(v.inDb("Vorname", "00000001").toString(), QStringLiteral("Ann'Kathrin"));
+    QCOMPARE(v.inDb("Vorname", "00000003").toString(), QStringLiteral("Carla"));
+
+    ds.setParameter({"1990"}); // reopens with the new value
+    QCOMPARE(namen(ds), QStringList{"D'Amato"});
+}
+
+void TstDataset::abfrageOhneAenderungstabelleIstNurLesbar()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    ds.setSql("SELECT Name, COUNT(*) AS Anzahl FROM MITGLIED WHERE Jahrgang = ? GROUP BY Name ORDER BY Name", {"1970"});
+    ds.oeffnen();
+    QCOMPARE(ds.felder(), (QStringList{"Name", "Anzahl"}));
+    QCOMPARE(ds.anzahl(), 3);
+    QVERIFY(!ds.istAenderbar());
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.bearbeiten());
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.einfuegen());
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.loeschen());
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+
+    // An open dataset reopens with its new statement; a failing one leaves it closed.
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, ds.setSql("SELECT * FROM GIBTSNICHT"));
+    QVERIFY(!ds.istOffen());
+    QCOMPARE(ds.anzahl(), 0);
+}
+
+void TstDataset::navigation_data()
+{
+    QTest::addColumn<int>("zeilen");
+    QTest::addColumn<QString>("schritte"); // e erster, l letzter, n nächster, v vorheriger, g<n> geheZu
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("bof");
+    QTest::addColumn<bool>("eof");
+
+    QTest::newRow("geöffnet") << 3 << "" << 0 << true << false;
+    QTest::newRow("nächster") << 3 << "n" << 1 << false << false;
+    QTest::newRow("letzter") << 3 << "l" << 2 << false << true;
+    QTest::newRow("über das Ende") << 3 << "l n" << 2 << false << true;
+    QTest::newRow("bis ans Ende") << 3 << "n n n" << 2 << false << true;
+    QTest::newRow("vor den Anfang") << 3 << "v" << 0 << true << false;
+    QTest::newRow("zurück vom Ende") << 3 << "l v" << 1 << false << false;
+    QTest::newRow("zurück zum ersten") << 3 << "n v" << 0 << false << false;
+    QTest::newRow("erster") << 3 << "l e" << 0 << true << false;
+    QTest::newRow("geheZu") << 3 << "g1" << 1 << false << false;
+    QTest::newRow("geheZu geklemmt") << 3 << "g9" << 2 << false << false;
+    QTest::newRow("eine Zeile, nächster") << 1 << "n" << 0 << false << true;
+    QTest::newRow("leer") << 0 << "" << -1 << true << true;
+    QTest::newRow("leer, bewegt") << 0 << "n l v g2" << -1 << true << true;
+}
+
+void TstDataset::navigation()
+{
+    QFETCH(int, zeilen);
+    QFETCH(QString, schritte);
+    QFETCH(int, position);
+    QFETCH(bool, bof);
+    QFETCH(bool, eof);
+
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    ds.setSql("SELECT * FROM MITGLIED ORDER BY MitglNr LIMIT ?", {zeilen});
+    ds.oeffnen();
+    for (const QString &s : schritte.split(u' ', Qt::SkipEmptyParts)) {
+        switch (s.at(0).unicode()) {
+        case 'e': ds.ersterSatz(); break;
+        case 'l': ds.letzterSatz(); break;
+        case 'n': ds.naechsterSatz(); break;
+        case 'v': ds.vorherigerSatz(); break;
+        case 'g': ds.geheZu(s.mid(1).toInt()); break;
+        }
+    }
+    QCOMPARE(ds.position(), position);
+    QCOMPARE(ds.amAnfang(), bof);
+    QCOMPARE(ds.amEnde(), eof);
+
+    // The loop the rules use visits every row once.
+    int besucht = 0;
+    for (ds.ersterSatz(); !ds.amEnde(); ds.naechsterSatz())
+        ++besucht;
+    QCOMPARE(besucht, zeilen);
+}
+
+void TstDataset::einfuegenUndSpeichern()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.geheZu(1);
+    QStringList p;
+    protokollieren(ds, p);
+
+    ds.einfuegen();
+    QCOMPARE(p, (QStringList{"vorEinfuegen", "nachEinfuegen", "nachBewegen"}));
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Einfuegen);
+    QCOMPARE(ds.anzahl(), 6);
+    QCOMPARE(ds.position(), 5);
+    QVERIFY(ds.istNull("Name"));
+    QVERIFY(!ds.rowid().has_value());
+    QVERIFY(!ds.istGeaendert());
+
+    ds.setWert("MitglNr", "00000009");
+    ds.setWert("Name", "O'Brien");
+    ds.setWert("UZeichen", "7"); // the column's type turns the text into a number
+    QVERIFY(ds.istGeaendert());
+    p.clear();
+    ds.speichern();
+    QCOMPARE(p, (QStringList{"vorSpeichern", "nachSpeichern"}));
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QVERIFY(ds.rowid().has_value());
+    QCOMPARE(ds.position(), 5); // stays where it was inserted until the rows are read again
+    QCOMPARE(ds.wert("UZeichen").typeId(), int(QMetaType::LongLong)); // read back as stored
+    QCOMPARE(v.inDb("Name", "00000009").toString(), QStringLiteral("O'Brien"));
+    QCOMPARE(v.db.wert("SELECT rowid FROM MITGLIED WHERE MitglNr = '00000009'").toLongLong(), *ds.rowid());
+    QVERIFY(v.inDb("Vorname", "00000009").isNull());
+
+    ds.aktualisieren();
+    QCOMPARE(ds.text("Name"), QStringLiteral("O'Brien"));
+    QCOMPARE(ds.position(), 4);
+}
+
+void TstDataset::einfuegenAbbrechen()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.geheZu(2);
+    QStringList p;
+    protokollieren(ds, p);
+
+    ds.einfuegen();
+    ds.setWert("Name", "Neu");
+    ds.abbrechen();
+    QCOMPARE(p, (QStringList{"vorEinfuegen", "nachEinfuegen", "nachBewegen", "nachAbbrechen", "nachBewegen"}));
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(ds.anzahl(), 5);
+    QCOMPARE(ds.position(), 2);
+    QCOMPARE(ds.text("Name"), QStringLiteral("meier"));
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 5);
+
+    // A refusing before-insert hook leaves everything as it was.
+    ds.vorEinfuegen = [](Dataset &) { throw EingabeFehler("nein"); };
+    QVERIFY_THROWS_EXCEPTION(EingabeFehler, ds.einfuegen());
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(ds.anzahl(), 5);
+    QCOMPARE(ds.position(), 2);
+
+    // Cancelling the insert into an empty dataset leaves it empty.
+    Dataset leer(v.db);
+    leer.setSql("SELECT * FROM MITGLIED WHERE MitglNr = ?", {"keins"});
+    leer.setAenderungsTabelle("MITGLIED");
+    leer.oeffnen();
+    leer.einfuegen();
+    QCOMPARE(leer.position(), 0);
+    leer.abbrechen();
+    QCOMPARE(leer.position(), -1);
+    QVERIFY(leer.amAnfang() && leer.amEnde());
+}
+
+void TstDataset::bearbeitenAbbrechen()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    QStringList p;
+    protokollieren(ds, p);
+    ds.bearbeiten();
+    ds.setWert("Name", "Anders");
+    ds.setWert("Titel", QString()); // a null QString is null
+    QVERIFY(ds.istNull("Titel"));
+    ds.abbrechen();
+    QCOMPARE(p, (QStringList{"vorBearbeiten", "nachAbbrechen"}));
+    QCOMPARE(ds.text("Name"), QStringLiteral("Äbel"));
+    QCOMPARE(ds.text("Titel"), QStringLiteral("Dr."));
+    QCOMPARE(v.inDb("Name", "00000003").toString(), QStringLiteral("Äbel"));
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.setWert("Name", "x")); // not editing
+}
+
+void TstDataset::pruefungWirft_data()
+{
+    QTest::addColumn<bool>("einfuegen");
+    QTest::addColumn<bool>("abbruch"); // Abbruch (silent No) instead of EingabeFehler
+    QTest::newRow("bearbeiten, Eingabefehler") << false << false;
+    QTest::newRow("bearbeiten, Abbruch") << false << true;
+    QTest::newRow("einfügen, Eingabefehler") << true << false;
+    QTest::newRow("einfügen, Abbruch") << true << true;
+}
+
+void TstDataset::pruefungWirft()
+{
+    QFETCH(bool, einfuegen);
+    QFETCH(bool, abbruch);
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    bool nachSpeichern = false;
+    ds.vorSpeichern = [abbruch](Dataset &d) {
+        d.setWert("Titel", "geprüft"); // checks may set fields before they refuse
+        if (abbruch)
+            throw Abbruch();
+        throw EingabeFehler("Der Vornnme muß ausgefüllt werden.");
+    };
+    ds.nachSpeichern = [&nachSpeichern](Dataset &) { nachSpeichern = true; };
+
+    if (einfuegen) {
+        ds.einfuegen();
+        ds.setWert("MitglNr", "00000009");
+    } else {
+        ds.bearbeiten();
+    }
+    ds.setWert("Name", "Neumann");
+    const auto zustand = ds.zustand();
+    if (abbruch)
+        QVERIFY_THROWS_EXCEPTION(Abbruch, ds.speichern());
+    else
+        QVERIFY_THROWS_EXCEPTION(EingabeFehler, ds.speichern());
+
+    QCOMPARE(ds.zustand(), zustand);
+    QCOMPARE(ds.text("Name"), QStringLiteral("Neumann"));
+    QCOMPARE(ds.text("Titel"), QStringLiteral("geprüft"));
+    QVERIFY(!nachSpeichern);
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = 'Neumann'").toInt(), 0);
+
+    ds.vorSpeichern = nullptr;
+    ds.speichern();
+    QVERIFY(nachSpeichern);
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = 'Neumann' AND Titel = 'geprüft'").toInt(), 1);
+}
+
+void TstDataset::pruefungVerwirftDenSatzSelbst()
+{
+    // A check may discard the new row and end the save silently (the member form does so
+    // when the officer answers No).
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.geheZu(3);
+    ds.vorSpeichern = [](Dataset &d) {
+        d.abbrechen();
+        throw Abbruch();
+    };
+    ds.einfuegen();
+    ds.setWert("Name", "Verworfen");
+    QVERIFY_THROWS_EXCEPTION(Abbruch, ds.speichern());
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(ds.anzahl(), 5);
+    QCOMPARE(ds.position(), 3);
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 5);
+
+    // A check must not move the dataset away from the row it is saving.
+    ds.vorSpeichern = [](Dataset &d) { d.naechsterSatz(); };
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Xaver");
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.speichern());
+    QCOMPARE(ds.position(), 3);
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Bearbeiten);
+    QCOMPARE(ds.text("Vorname"), QStringLiteral("Xaver"));
+}
+
+void TstDataset::eindeutigkeitVerletzt_data()
+{
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<bool>("einfuegen");
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QVariantList>("werte");
+    QTest::addColumn<QString>("korrekturFeld");
+    QTest::addColumn<QVariant>("korrektur");
+
+    QTest::newRow("Mitglied neu, Nummer doppelt")
+        << "MITGLIED" << true << QStringList{"MitglNr", "Name"} << QVariantList{"00000002", "Doppelt"} << "MitglNr"
+        << QVariant("00000008");
+    QTest::newRow("Mitglied geändert, Nummer doppelt")
+        << "MITGLIED" << false << QStringList{"MitglNr"} << QVariantList{"00000005"} << "MitglNr" << QVariant("00000008");
+    QTest::newRow("Start doppelt")
+        << "ERGEBNIS" << true << QStringList{"Ident", "MitglNr", "Disziplin"} << QVariantList{7, "00000001", "1a"}
+        << "Disziplin" << QVariant("1b");
+    QTest::newRow("Start doppelt, andere Schreibung")
+        << "ERGEBNIS" << true << QStringList{"Ident", "MitglNr", "Disziplin"} << QVariantList{7, "00000001", "1A"}
+        << "Disziplin" << QVariant("1b");
+}
+
+void TstDataset::eindeutigkeitVerletzt()
+{
+    QFETCH(QString, tabelle);
+    QFETCH(bool, einfuegen);
+    QFETCH(QStringList, felder);
+    QFETCH(QVariantList, werte);
+    QFETCH(QString, korrekturFeld);
+    QFETCH(QVariant, korrektur);
+
+    Vereinsdaten v;
+    v.db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin, Ergebnis) VALUES (7, '00000001', '1a', 0)");
+    Dataset ds(v.db);
+    ds.setTabelle(tabelle);
+    ds.oeffnen();
+    const int vorher = v.db.wert(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabelle)).toInt();
+    if (einfuegen)
+        ds.einfuegen();
+    else
+        ds.bearbeiten();
+    const auto zustand = ds.zustand();
+    for (int i = 0; i < felder.size(); ++i)
+        ds.setWert(felder.at(i), werte.at(i));
+
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, ds.speichern());
+    QCOMPARE(ds.zustand(), zustand);
+    for (int i = 0; i < felder.size(); ++i)
+        QCOMPARE(ds.text(felder.at(i)), werte.at(i).toString());
+
+    ds.setWert(korrekturFeld, korrektur);
+    ds.speichern();
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(v.db.wert(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabelle)).toInt(), vorher + (einfuegen ? 1 : 0));
+    QCOMPARE(v.db.wert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tabelle, korrekturFeld), {korrektur}).toInt(), 1);
+    QCOMPARE(v.db.transaktionsTiefe(), 0);
+}
+
+void TstDataset::bewegenSpeichertZuerst_data()
+{
+    QTest::addColumn<QString>("bewegung");
+    QTest::addColumn<bool>("pruefungWirft");
+    for (const char *b : {"naechsterSatz", "vorherigerSatz", "ersterSatz", "letzterSatz", "geheZu", "geheZuRowid",
+                          "suchen", "aktualisieren", "setFilter", "setFilterAktiv", "einfuegen", "setSql"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, gespeichert").arg(b))) << QString(b) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, Prüfung verweigert").arg(b))) << QString(b) << true;
+    }
+}
+
+void TstDataset::bewegenSpeichertZuerst()
+{
+    QFETCH(QString, bewegung);
+    QFETCH(bool, pruefungWirft);
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.setFilter({{"Jahrgang", "1970"}});
+    if (bewegung != "setFilterAktiv")
+        ds.setFilterAktiv(true);
+    int pruefungen = 0;
+    ds.vorSpeichern = [&](Dataset &) {
+        ++pruefungen;
+        if (pruefungWirft)
+            throw EingabeFehler("Es fehlt das Geburtsdatum");
+    };
+    ds.geheZu(1);
+    const QString nr = ds.text("MitglNr");
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Geändert");
+
+    const QHash<QString, std::function<void()>> bewegungen{
+        {"naechsterSatz", [&] { ds.naechsterSatz(); }},
+        {"vorherigerSatz", [&] { ds.vorherigerSatz(); }},
+        {"ersterSatz", [&] { ds.ersterSatz(); }},
+        {"letzterSatz", [&] { ds.letzterSatz(); }},
+        {"geheZu", [&] { ds.geheZu(0); }},
+        {"geheZuRowid", [&] { ds.geheZuRowid(*ds.rowidIn(0)); }},
+        {"suchen", [&] { ds.suchen({"Name"}, {"Zander"}); }},
+        {"aktualisieren", [&] { ds.aktualisieren(); }},
+        {"setFilter", [&] { ds.setFilter({}); }},
+        {"setFilterAktiv", [&] { ds.setFilterAktiv(true); }},
+        {"einfuegen", [&] { ds.einfuegen(); }},
+        {"setSql", [&] { ds.setSql("SELECT * FROM MITGLIED"); }},
+    };
+    QVERIFY(bewegungen.contains(bewegung));
+    if (pruefungWirft) {
+        QVERIFY_THROWS_EXCEPTION(EingabeFehler, bewegungen.value(bewegung)());
+        QCOMPARE(ds.position(), 1);
+        QCOMPARE(ds.zustand(), Dataset::Zustand::Bearbeiten);
+        QCOMPARE(ds.text("Vorname"), QStringLiteral("Geändert"));
+        QCOMPARE(ds.text("MitglNr"), nr);
+        QVERIFY(v.inDb("Vorname", nr).toString() != QStringLiteral("Geändert"));
+    } else {
+        bewegungen.value(bewegung)();
+        QCOMPARE(v.inDb("Vorname", nr).toString(), QStringLiteral("Geändert"));
+    }
+    QCOMPARE(pruefungen, 1);
+}
+
+void TstDataset::nachSpeichernDarfNeuLesen()
+{
+    // The member form re-runs its search after a save; a move that posted must still land
+    // on the row it was meant for.
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.nachSpeichern = [](Dataset &d) { d.aktualisieren(); };
+    ds.geheZu(4);
+    ds.bearbeiten();
+    ds.setWert("Name", "Aaron"); // sorts first once the rows are read again
+    const qint64 ziel = *ds.rowidIn(2);
+    ds.geheZu(2);
+    QCOMPARE(*ds.rowid(), ziel);
+    QCOMPARE(ds.text("Name"), QStringLiteral("meier"));
+    QCOMPARE(ds.position(), 3);
+    QCOMPARE(ds.wertIn(0, "Name").toString(), QStringLiteral("Aaron"));
+
+    Dataset abfrage(v.db);
+    abfrage.setSql("SELECT * FROM MITGLIED ORDER BY Name");
+    abfrage.setAenderungsTabelle("MITGLIED");
+    abfrage.oeffnen();
+    abfrage.nachSpeichern = [](Dataset &d) { d.setSql("SELECT * FROM MITGLIED WHERE Name LIKE ? ORDER BY Name", {"M%"}); };
+    abfrage.geheZu(2);
+    abfrage.bearbeiten();
+    abfrage.setWert("Vorname", "Dora");
+    abfrage.speichern();
+    QCOMPARE(abfrage.zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(namen(abfrage), (QStringList{"meier", "Müller"}));
+    QVERIFY(abfrage.istAenderbar());
+    QCOMPARE(v.inDb("Vorname", "00000004").toString(), QStringLiteral("Dora"));
+}
+
+void TstDataset::nurGeaenderteSpaltenWerdenGeschrieben()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Clara");
+    v.db.ausfuehren("UPDATE MITGLIED SET Titel = 'Prof.' WHERE MitglNr = '00000003'");
+    ds.speichern();
+    QCOMPARE(v.inDb("Titel", "00000003").toString(), QStringLiteral("Prof."));
+    QCOMPARE(v.inDb("Vorname", "00000003").toString(), QStringLiteral("Clara"));
+    QCOMPARE(ds.text("Titel"), QStringLiteral("Prof.")); // the row was read back
+
+    // A post without changes writes nothing and still runs the checks.
+    int pruefungen = 0;
+    ds.vorSpeichern = [&](Dataset &) { ++pruefungen; };
+    ds.bearbeiten();
+    ds.speichern();
+    QCOMPARE(pruefungen, 1);
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+}
+
+void TstDataset::verschwundenerSatz()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Clara");
+    v.db.ausfuehren("DELETE FROM MITGLIED WHERE MitglNr = '00000003'");
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.speichern());
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Bearbeiten);
+    QCOMPARE(v.db.transaktionsTiefe(), 0);
+}
+
+void TstDataset::loeschen()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    QStringList p;
+    protokollieren(ds, p);
+
+    ds.geheZu(1);
+    p.clear();
+    ds.loeschen();
+    QCOMPARE(p, (QStringList{"vorLoeschen", "nachLoeschen", "nachBewegen"}));
+    QCOMPARE(namen(ds), (QStringList{"Äbel", "meier", "Müller", "Zander"}));
+    QCOMPARE(ds.position(), 1);
+    QVERIFY(!ds.amEnde());
+    QVERIFY(v.inDb("Name", "00000004").isNull());
+
+    ds.letzterSatz();
+    ds.bearbeiten(); // a row being edited is deleted with its changes
+    ds.setWert("Name", "Weg");
+    ds.loeschen();
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(ds.position(), 2);
+    QVERIFY(ds.amEnde());
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 3);
+
+    ds.vorLoeschen = [](Dataset &) { throw EingabeFehler("Der Löschvorgang wird abgebrochen."); };
+    QVERIFY_THROWS_EXCEPTION(EingabeFehler, ds.loeschen());
+    QCOMPARE(ds.anzahl(), 3);
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 3);
+
+    // Deleting a row being inserted cancels it.
+    ds.vorLoeschen = nullptr;
+    ds.einfuegen();
+    ds.loeschen();
+    QCOMPARE(ds.anzahl(), 3);
+    QCOMPARE(ds.position(), 2);
+}
+
+void TstDataset::loeschenInSchleife()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+
+    // Delete some rows while walking through the rows: every row is seen once.
+    QStringList gesehen;
+    for (ds.ersterSatz(); !ds.amEnde();) {
+        gesehen << ds.text("Name");
+        if (ds.text("Jahrgang") == QLatin1String("1970"))
+            ds.loeschen();
+        else
+            ds.naechsterSatz();
+    }
+    QCOMPARE(gesehen, namensfolge);
+    QCOMPARE(namen(ds), (QStringList{"D'Amato", "meier"}));
+
+    // Delete the filtered rows one by one until none is left.
+    ds.setFilter({{"Jahrgang", "1980"}});
+    ds.setFilterAktiv(true);
+    while (!ds.istLeer())
+        ds.loeschen();
+    ds.setFilterAktiv(false);
+    QCOMPARE(namen(ds), QStringList{"D'Amato"});
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 1);
+}
+
+void TstDataset::filter_data()
+{
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QVariantList>("werte");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("Umlaut, andere Schreibung") << QStringList{"Name"} << QVariantList{"MÜLLER"} << QStringList{"Müller"};
+    QTest::newRow("klein gegen groß") << QStringList{"Name"} << QVariantList{"MEIER"} << QStringList{"meier"};
+    QTest::newRow("Ä am Anfang") << QStringList{"Name"} << QVariantList{"äbel"} << QStringList{"Äbel"};
+    QTest::newRow("A ist nicht Ä") << QStringList{"Name"} << QVariantList{"Abel"} << QStringList{};
+    QTest::newRow("Apostroph") << QStringList{"Name"} << QVariantList{"d'amato"} << QStringList{"D'Amato"};
+    QTest::newRow("Zahl gegen Zahl") << QStringList{"UZeichen"} << QVariantList{1} << QStringList{"Äbel", "Müller"};
+    QTest::newRow("Text gegen Zahl") << QStringList{"UZeichen"} << QVariantList{"1"} << QStringList{"Äbel", "Müller"};
+    QTest::newRow("Zahl gegen Text") << QStringList{"Jahrgang"} << QVariantList{1970.0} << QStringList{"Äbel", "Müller", "Zander"};
+    QTest::newRow("zwei Bedingungen") << QStringList{"Jahrgang", "Vorname"} << QVariantList{"1970", "ANNA"} << QStringList{"Müller"};
+    QTest::newRow("leerer Text ist nicht null") << QStringList{"Titel"} << QVariantList{""} << QStringList{"meier"};
+    QTest::newRow("null passt nie") << QStringList{"Titel"} << QVariantList{QVariant()} << QStringList{};
+    QTest::newRow("keiner") << QStringList{"Name"} << QVariantList{"Niemand"} << QStringList{};
+}
+
+void TstDataset::filter()
+{
+    QFETCH(QStringList, felder);
+    QFETCH(QVariantList, werte);
+    QFETCH(QStringList, erwartet);
+
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.letzterSatz();
+    QList<Dataset::Bedingung> bedingungen;
+    for (int i = 0; i < felder.size(); ++i)
+        bedingungen << Dataset::Bedingung{felder.at(i), werte.at(i)};
+    ds.setFilter(bedingungen);
+    QCOMPARE(ds.anzahl(), 5); // not applied while switched off
+    ds.setFilterAktiv(true);
+
+    QCOMPARE(namen(ds), erwartet);
+    QCOMPARE(ds.position(), erwartet.isEmpty() ? -1 : 0);
+    QCOMPARE(ds.amEnde(), erwartet.isEmpty());
+    ds.setFilterAktiv(false);
+    QCOMPARE(namen(ds), namensfolge);
+}
+
+void TstDataset::filterSchalten()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    ds.setTabelle("MITGLIED", {"Name"});
+    ds.setFilter({{"Jahrgang", "1970"}});
+    ds.setFilterAktiv(true); // set while closed, applied when opened
+    ds.oeffnen();
+    QCOMPARE(namen(ds), (QStringList{"Äbel", "Müller", "Zander"}));
+
+    // An inserted row stays visible while inserting and after its post, until re-filtered.
+    ds.einfuegen();
+    ds.setWert("MitglNr", "00000009");
+    ds.setWert("Name", "Bauer");
+    ds.setWert("Jahrgang", "2000");
+    QCOMPARE(ds.anzahl(), 4);
+    ds.speichern();
+    QCOMPARE(ds.anzahl(), 4);
+    QCOMPARE(ds.text("Name"), QStringLiteral("Bauer"));
+    ds.setFilter(ds.filter());
+    QCOMPARE(namen(ds), (QStringList{"Äbel", "Müller", "Zander"}));
+
+    // Switching on what is already on changes nothing; a seek sees the visible rows only.
+    ds.geheZu(2);
+    ds.setFilterAktiv(true);
+    QCOMPARE(ds.position(), 2);
+    QVERIFY(!ds.suchen({"Name"}, {"meier"}));
+
+    // A filter function narrows further.
+    ds.setFilterFunktion([](const Dataset &d, int roh) { return d.rohwert(roh, "Vorname").toString().startsWith(u'E'); });
+    QCOMPARE(namen(ds), QStringList{"Zander"});
+    ds.setFilter({});
+    QCOMPARE(namen(ds), QStringList{"Zander"});
+    ds.setFilterFunktion(nullptr);
+    QCOMPARE(ds.anzahl(), 6);
+
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.setFilter({{"Gibtsnicht", 1}}));
+    QCOMPARE(ds.anzahl(), 6);
+}
+
+void TstDataset::suchen_data()
+{
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QVariantList>("werte");
+    QTest::addColumn<QString>("gefunden"); // empty: not found
+
+    QTest::newRow("Schlüssel") << QStringList{"MitglNr"} << QVariantList{"00000004"} << "D'Amato";
+    QTest::newRow("Umlaut, groß") << QStringList{"Name"} << QVariantList{"MÜLLER"} << "Müller";
+    QTest::newRow("zwei Felder") << QStringList{"Jahrgang", "UZeichen"} << QVariantList{"1970", 2} << "Zander";
+    QTest::newRow("erster von mehreren") << QStringList{"Jahrgang"} << QVariantList{"1970"} << "Äbel";
+    QTest::newRow("Apostroph") << QStringList{"Name"} << QVariantList{"D'AMATO"} << "D'Amato";
+    QTest::newRow("nicht da") << QStringList{"Name", "Vorname"} << QVariantList{"Müller", "Bernd"} << "";
+}
+
+void TstDataset::suchen()
+{
+    QFETCH(QStringList, felder);
+    QFETCH(QVariantList, werte);
+    QFETCH(QString, gefunden);
+
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.geheZu(2);
+    QCOMPARE(ds.suchen(felder, werte), !gefunden.isEmpty());
+    QCOMPARE(ds.text("Name"), gefunden.isEmpty() ? QStringLiteral("meier") : gefunden);
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.suchen({"Name"}, {}));
+}
+
+void TstDataset::berechnetesFeld()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    int aufrufe = 0;
+    ds.addBerechnetesFeld("AnzeigeName", [&aufrufe](const Dataset &d, int zeile) -> QVariant {
+        ++aufrufe;
+        if (d.wertIn(zeile, "Name").isNull())
+            return QVariant();
+        return d.wertIn(zeile, "Name").toString() + ", " + d.wertIn(zeile, "Vorname").toString();
+    });
+    v.mitgliederTabelle(ds);
+    QCOMPARE(aufrufe, 0); // computed only when read
+
+    QCOMPARE(ds.felder().last(), QStringLiteral("AnzeigeName"));
+    QVERIFY(ds.hatFeld("anzeigename"));
+    QCOMPARE(ds.text("AnzeigeName"), QStringLiteral("Äbel, Carla"));
+    QCOMPARE(ds.wertIn(3, "AnzeigeName").toString(), QStringLiteral("Müller, Anna"));
+    QVERIFY(ds.suchen({"AnzeigeName"}, {"zander, emil"}));
+    QCOMPARE(ds.position(), 4);
+
+    ds.einfuegen();
+    QVERIFY(ds.istNull("AnzeigeName"));
+    ds.setWert("Name", "Neu");
+    ds.setWert("Vorname", "Nina");
+    QCOMPARE(ds.text("AnzeigeName"), QStringLiteral("Neu, Nina")); // follows the values being typed
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.setWert("AnzeigeName", "x"));
+    ds.abbrechen();
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.addBerechnetesFeld("Name", {}));
+}
+
+void TstDataset::aktualisierenBehaeltPosition()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.geheZu(2);
+    QCOMPARE(ds.text("Name"), QStringLiteral("meier"));
+
+    v.db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES ('00000010', 'Aaron')");
+    ds.aktualisieren();
+    QCOMPARE(ds.anzahl(), 6);
+    QCOMPARE(ds.text("Name"), QStringLiteral("meier"));
+    QCOMPARE(ds.position(), 3);
+
+    v.db.ausfuehren("DELETE FROM MITGLIED WHERE MitglNr = '00000002'");
+    ds.aktualisieren();
+    QCOMPARE(ds.position(), 3); // the nearest position
+    QCOMPARE(ds.text("Name"), QStringLiteral("Müller"));
+
+    v.db.ausfuehren("DELETE FROM MITGLIED");
+    ds.aktualisieren();
+    QCOMPARE(ds.position(), -1);
+    QVERIFY(ds.amAnfang() && ds.amEnde());
+}
+
+void TstDataset::umwandlung_data()
+{
+    QTest::addColumn<QString>("spalte");
+    QTest::addColumn<QVariant>("gespeichert");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("ganzzahl");
+    QTest::addColumn<double>("zahl");
+    QTest::addColumn<bool>("null");
+
+    QTest::newRow("null") << "Abmeldung" << QVariant(nullText()) << "" << 0 << 0.0 << true;
+    QTest::newRow("leerer Text") << "Abmeldung" << QVariant("") << "" << 0 << 0.0 << false;
+    QTest::newRow("Zahl als Text") << "Abmeldung" << QVariant("12") << "12" << 12 << 12.0 << false;
+    QTest::newRow("Zahl als Text mit Blanks") << "Abmeldung" << QVariant(" 42 ") << " 42 " << 42 << 42.0 << false;
+    QTest::newRow("Komma im Text") << "Abmeldung" << QVariant("12,5") << "12,5" << 13 << 12.5 << false;
+    QTest::newRow("keine Zahl") << "Abmeldung" << QVariant("J") << "J" << 0 << 0.0 << false;
+    QTest::newRow("Apostroph") << "Abmeldung" << QVariant("O'Neill") << "O'Neill" << 0 << 0.0 << false;
+    QTest::newRow("Dezimal") << "Ergebnis" << QVariant(99999.9) << "99999.9" << 100000 << 99999.9 << false;
+    QTest::newRow("Dezimal ganz") << "Ergebnis" << QVariant(12.0) << "12" << 12 << 12.0 << false;
+    QTest::newRow("Ganzzahl") << "Ident" << QVariant(7) << "7" << 7 << 7.0 << false;
+    QTest::newRow("Ganzzahl null") << "Ident" << QVariant(QMetaType::fromType<int>()) << "" << 0 << 0.0 << true;
+}
+
+void TstDataset::umwandlung()
+{
+    QFETCH(QString, spalte);
+    QFETCH(QVariant, gespeichert);
+    QFETCH(QString, text);
+    QFETCH(int, ganzzahl);
+    QFETCH(double, zahl);
+    QFETCH(bool, null);
+
+    Vereinsdaten v;
+    v.db.ausfuehren(QStringLiteral("INSERT INTO ERGEBNIS (MitglNr, %1) VALUES ('x', ?)").arg(spalte), {gespeichert});
+    Dataset ds(v.db);
+    ds.setTabelle("ERGEBNIS");
+    ds.oeffnen();
+    QCOMPARE(ds.text(spalte), text);
+    QCOMPARE(ds.ganzzahl(spalte), ganzzahl);
+    QCOMPARE(ds.zahl(spalte), zahl);
+    QCOMPARE(ds.istNull(spalte), null);
+    QCOMPARE(ds.wert(spalte).isValid(), !null); // null is an invalid QVariant
+
+    // The value survives an edit and post of another field unchanged.
+    ds.bearbeiten();
+    ds.setWert("Qual", "Q");
+    ds.speichern();
+    QCOMPARE(ds.text(spalte), text);
+    QCOMPARE(ds.istNull(spalte), null);
+}
+
+void TstDataset::signale()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    QStringList folge;
+    connect(&ds, &Dataset::zustandGeaendert, this, [&] { folge << "zustand"; });
+    connect(&ds, &Dataset::datenWerdenGeaendert, this, [&] { folge << "werden"; });
+    connect(&ds, &Dataset::datenGeaendert, this, [&] { folge << "daten"; });
+    connect(&ds, &Dataset::zeileGeaendert, this, [&](int z) { folge << QStringLiteral("zeile %1").arg(z); });
+    connect(&ds, &Dataset::satzGewechselt, this, [&] { folge << "satz"; });
+    ds.nachBewegen = [&](Dataset &) { folge << "hook"; };
+
+    v.mitgliederTabelle(ds);
+    QCOMPARE(folge, (QStringList{"werden", "daten", "zustand", "satz", "hook"}));
+    folge.clear();
+    ds.naechsterSatz();
+    QCOMPARE(folge, (QStringList{"satz", "hook"}));
+    folge.clear();
+    ds.letzterSatz();
+    ds.naechsterSatz(); // no move past the last row
+    QCOMPARE(folge, (QStringList{"satz", "hook"}));
+
+    folge.clear();
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Eva");
+    ds.speichern();
+    QCOMPARE(folge, (QStringList{"zustand", "zeile 4", "zustand", "zeile 4"}));
+
+    folge.clear();
+    ds.einfuegen();
+    ds.abbrechen();
+    QCOMPARE(folge, (QStringList{"werden", "daten", "zustand", "satz", "hook", "werden", "daten", "zustand", "satz", "hook"}));
+
+    folge.clear();
+    ds.setFilter({{"Name", "meier"}});
+    ds.setFilterAktiv(true);
+    QCOMPARE(folge, (QStringList{"werden", "daten", "satz", "hook"}));
+
+    // Changes of rows come in pairs, also when a hook reads the rows again.
+    ds.setFilterAktiv(false);
+    ds.nachBewegen = nullptr;
+    ds.nachLoeschen = [](Dataset &d) { d.aktualisieren(); };
+    folge.clear();
+    ds.loeschen();
+    QCOMPARE(folge.count("werden"), folge.count("daten"));
+    QCOMPARE(folge.first(), QStringLiteral("werden"));
+}
+
+void TstDataset::schliessenVerwirft()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    int abbrueche = 0;
+    ds.nachAbbrechen = [&](Dataset &) { ++abbrueche; };
+    ds.bearbeiten();
+    ds.setWert("Name", "Verworfen");
+    ds.schliessen();
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Inaktiv);
+    QCOMPARE(abbrueche, 0);
+    QCOMPARE(v.inDb("Name", "00000003").toString(), QStringLiteral("Äbel"));
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.bearbeiten());
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.text("Name"));
+}
+
+QTEST_GUILESS_MAIN(TstDataset)
+#include "tst_dataset.moc"
