@@ -1,0 +1,203 @@
+#include "archiv.h"
+
+#include "fehler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <list>
+#include <memory>
+
+namespace {
+
+struct ZipSchliessen
+{
+    void operator()(zip_t *za) const
+    {
+        if (za)
+            zip_discard(za);
+    }
+};
+using ZipArchiv = std::unique_ptr<zip_t, ZipSchliessen>;
+
+struct EintragSchliessen
+{
+    void operator()(zip_file_t *f) const
+    {
+        if (f)
+            zip_fclose(f);
+    }
+};
+using ZipEintrag = std::unique_ptr<zip_file_t, EintragSchliessen>;
+
+QString anzeigename(const QString &pfad)
+{
+    return QDir::toNativeSeparators(pfad);
+}
+
+QString zipFehlertext(int code)
+{
+    zip_error_t fehler;
+    zip_error_init_with_code(&fehler, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&fehler));
+    zip_error_fini(&fehler);
+    return text;
+}
+
+ZipArchiv lesendOeffnen(const QString &archiv)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &code);
+    if (!za)
+        throw Fehler(QStringLiteral("Das Archiv „%1“ kann nicht gelesen werden.\n(%2)")
+                         .arg(anzeigename(archiv), zipFehlertext(code)));
+    return ZipArchiv(za);
+}
+
+// The entry's name as the archive's writer meant it (UTF-8, or CP437 from old tools).
+QString eintragsname(zip_t *za, zip_uint64_t index)
+{
+    const char *name = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+// The last part of an entry name, after any '/' or '\' or drive colon.
+QString letzterTeil(const QString &name)
+{
+    qsizetype ab = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (c == u'/' || c == u'\\' || c == u':')
+            ab = i + 1;
+    }
+    return name.mid(ab);
+}
+
+} // namespace
+
+namespace Archiv {
+
+bool istReinerDateiname(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QStringList eintraege(const QString &archiv)
+{
+    ZipArchiv za = lesendOeffnen(archiv);
+    const zip_int64_t anzahl = zip_get_num_entries(za.get(), 0);
+    QStringList namen;
+    for (zip_int64_t i = 0; i < anzahl; ++i)
+        namen << eintragsname(za.get(), static_cast<zip_uint64_t>(i));
+    return namen;
+}
+
+bool entpacken(const QString &archiv, const QString &name, const QString &zielordner)
+{
+    if (!istReinerDateiname(name))
+        throw Fehler(QStringLiteral("„%1“ ist kein gültiger Dateiname für einen Archiveintrag.").arg(name));
+
+    ZipArchiv za = lesendOeffnen(archiv);
+    const zip_int64_t anzahl = zip_get_num_entries(za.get(), 0);
+    zip_int64_t gefunden = -1;
+    for (zip_int64_t i = 0; i < anzahl && gefunden < 0; ++i) {
+        const QString eintrag = eintragsname(za.get(), static_cast<zip_uint64_t>(i));
+        if (eintrag.compare(name, Qt::CaseInsensitive) == 0 && istReinerDateiname(eintrag)) {
+            gefunden = i;
+        } else if (letzterTeil(eintrag).compare(name, Qt::CaseInsensitive) == 0) {
+            // The organiser's file is meant, but its name would decide where it lands.
+            throw Fehler(QStringLiteral("Der Eintrag „%1“ des Archivs „%2“ enthält eine Ordner- oder "
+                                        "Laufwerksangabe und wird nicht entpackt.")
+                             .arg(eintrag, anzeigename(archiv)));
+        }
+    }
+    if (gefunden < 0)
+        return false;
+
+    const auto index = static_cast<zip_uint64_t>(gefunden);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(za.get(), index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+        && stat.size > static_cast<zip_uint64_t>(hoechsteEintragsgroesse))
+        throw Fehler(QStringLiteral("Der Eintrag „%1“ des Archivs „%2“ ist zu groß.").arg(name, anzeigename(archiv)));
+
+    ZipEintrag datei(zip_fopen_index(za.get(), index, 0));
+    if (!datei)
+        throw Fehler(QStringLiteral("Der Eintrag „%1“ des Archivs „%2“ kann nicht gelesen werden.\n(%3)")
+                         .arg(name, anzeigename(archiv), QString::fromLocal8Bit(zip_strerror(za.get()))));
+
+    // The size in the archive's directory is only a claim: count what really comes out.
+    QByteArray inhalt;
+    char puffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t gelesen = zip_fread(datei.get(), puffer, sizeof puffer);
+        if (gelesen < 0)
+            throw Fehler(QStringLiteral("Der Eintrag „%1“ des Archivs „%2“ kann nicht gelesen werden.\n(%3)")
+                             .arg(name, anzeigename(archiv), QString::fromLocal8Bit(zip_file_strerror(datei.get()))));
+        if (gelesen == 0)
+            break;
+        inhalt.append(puffer, static_cast<qsizetype>(gelesen));
+        if (inhalt.size() > hoechsteEintragsgroesse)
+            throw Fehler(QStringLiteral("Der Eintrag „%1“ des Archivs „%2“ ist zu groß.").arg(name, anzeigename(archiv)));
+    }
+
+    QString ziel = zielordner;
+    if (!ziel.endsWith(u'/'))
+        ziel += u'/';
+    QSaveFile ausgabe(ziel + name);
+    if (!ausgabe.open(QIODevice::WriteOnly) || ausgabe.write(inhalt) != inhalt.size() || !ausgabe.commit())
+        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n(%2)")
+                         .arg(anzeigename(ziel + name), ausgabe.errorString()));
+    return true;
+}
+
+void packen(const QString &archiv, const QStringList &dateien)
+{
+    auto fehler = [&](const QString &grund) {
+        return Fehler(QStringLiteral("Das Archiv „%1“ konnte nicht erstellt werden.\n(%2)").arg(anzeigename(archiv), grund));
+    };
+
+    int code = 0;
+    ZipArchiv za(zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!za)
+        throw fehler(zipFehlertext(code));
+
+    // libzip reads the buffers only when the archive is closed: keep them until then.
+    std::list<QByteArray> inhalte;
+    for (const QString &pfad : dateien) {
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::ReadOnly))
+            throw fehler(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(anzeigename(pfad), datei.errorString()));
+        inhalte.push_back(datei.readAll());
+        if (datei.error() != QFileDevice::NoError)
+            throw fehler(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(anzeigename(pfad), datei.errorString()));
+        const QByteArray &inhalt = inhalte.back();
+        zip_source_t *quelle = zip_source_buffer(za.get(), inhalt.constData(), static_cast<zip_uint64_t>(inhalt.size()), 0);
+        if (!quelle)
+            throw fehler(QString::fromLocal8Bit(zip_strerror(za.get())));
+        const QByteArray name = QFileInfo(pfad).fileName().toUtf8();
+        if (zip_file_add(za.get(), name.constData(), quelle, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(quelle);
+            throw fehler(QString::fromLocal8Bit(zip_strerror(za.get())));
+        }
+    }
+
+    zip_t *offen = za.release();
+    if (zip_close(offen) != 0) {
+        const QString grund = QString::fromLocal8Bit(zip_strerror(offen));
+        zip_discard(offen);
+        throw fehler(grund);
+    }
+}
+
+} // namespace Archiv

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// The exchange's own texts, used by the rules and by the exchange dialog alike.
+namespace Austauschtexte {
+
+// Reading start data
+inline const QString KeineCfgDatei = QStringLiteral("Im Laufwerk befindet sich keine *.CFG-Datei");
+inline const QString KeineStammdaten = QStringLiteral("Es wurden keine Stammdaten zum Einlesen gefunden");
+inline const QString KeineVeranstaltungenVorhanden = QStringLiteral("Es sind keine Veranstaltungen vorhanden");
+inline const QString KeineVeranstaltungenAusgewaehlt = QStringLiteral("Es wurden keine Veranstaltungen ausgewählt");
+inline const QString StammdatenLoeschenWarnung =
+    QStringLiteral("A C H T U N G!!!\r\nVon den ausgewählten Veranstaltungen werden die\r\nStammdaten gelöscht");
+inline const QString DateienLoeschenTitel = QStringLiteral("Datenimport");
+inline const QString DateienLoeschenFrage = QStringLiteral("Möchten Sie die eingelesenen Dateien jetzt löschen?");
+inline const QString NeustartNotwendig = QStringLiteral("Die Stammdaten sind übernommen. Es ist ein Neustart notwendig");
+inline const QString AuswahlOhne = QStringLiteral("Übernehmen der Stammdaten ohne Auswahl");
+inline const QString AuswahlMit = QStringLiteral("Übernehmen der Stammdaten mit Auswahl");
+inline const QString AuswahlUndVeranstaltungen = QStringLiteral("Übernehmen der Stammdaten und Veranstaltungen");
+
+// Event pairing
+inline const QString ZuvieleVeranstaltungen = QStringLiteral("Es wurden zuviele Veranstaltungen ausgewählt");
+inline const QString KeineVeranstaltung = QStringLiteral("Es wurde keine Veranstaltung ausgewählt");
+inline const QString BeideSeiten = QStringLiteral("Bei dieser Auswahl müssen beide Seiten vorhanden sein");
+inline const QString PaarTrenner = QStringLiteral("  <----->  ");
+
+// Writing start data
+inline const QString NichtAlleFehlerfrei = QStringLiteral(
+    "Es sind noch nicht alle Veranstaltungen fehlerfrei.\n\rMöchten Sie nur die fehlerfreien Veranstaltungen ausgeben?");
+inline const QString AusgabeFertig = QStringLiteral("Die Startdaten wurden im angegebenen Laufwerk ausgegeben");
+
+// Version checks and other stops of the import
+inline QString VersionskennungFalsch(const QString &kennung)
+{
+    return QStringLiteral("Die Versionskennung der Eingabedateien muss\r\n") + kennung + QStringLiteral(" sein.");
+}
+inline const QString VersionZuAlt =
+    QStringLiteral("Sie können nur Daten ab der Versionsnummer   L   einlesen\r\nDie Datei kann nicht verarbeitet werden.");
+inline const QString MitgliedsdateiVersion =
+    QStringLiteral("Die Mitgliedsdatei hat eine falsche Versionsnummer.\r\nDie Datei kann nicht verarbeitet werden.");
+inline const QString MitgliedsdateiFehlt = QStringLiteral("Es fehlt die   Mitgliedsdatei   auf dem Laufwerk");
+inline QString KeineDateiMitEndung(const QString &endung)
+{
+    return QStringLiteral("Im Laufwerk befindet sich keine Datei, mit der\r\nEndung \"") + endung + u'"';
+}
+inline QString DisziplinDoppelt(const QString &name)
+{
+    return QStringLiteral("Der Name der Disziplin ist schon vorhanden\r\n\"") + name
+           + QStringLiteral("\"\r\nDie Verarbeitung wird abgebrochen\r\nBenachrichtigen Sie bitte den Ersteller der Dateien");
+}
+
+} // namespace Austauschtexte

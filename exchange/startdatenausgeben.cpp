@@ -1,0 +1,204 @@
+#include "startdatenausgeben.h"
+
+#include "archiv.h"
+#include "austauschformat.h"
+#include "austauschordner.h"
+#include "database.h"
+#include "fehler.h"
+#include "rueckmeldung.h"
+#include "win1252.h"
+
+#include <QDir>
+#include <QSet>
+#include <memory>
+
+namespace {
+
+// Collects the lines of one file as the organiser's programs read them: Windows-1252 bytes,
+// every line ending in CR LF.
+class Dateiinhalt
+{
+public:
+    explicit Dateiinhalt(QString name) : m_name(std::move(name)) {}
+
+    void zeile(const QString &text)
+    {
+        const QChar falsch = Win1252::ersteUndarstellbare(text);
+        if (!falsch.isNull())
+            throw Fehler(QStringLiteral("Die Zeile „%1“ kann nicht in die Datei „%2“ geschrieben werden: "
+                                        "das Zeichen „%3“ gibt es im Zeichensatz Windows-1252 nicht.")
+                             .arg(text.trimmed(), m_name, QString(falsch)));
+        m_bytes += Win1252::kodieren(text);
+        m_bytes += "\r\n";
+    }
+
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QString m_name;
+    QByteArray m_bytes;
+};
+
+int zeilenZahl(Database &db, const QString &tabelle)
+{
+    return db.wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt();
+}
+
+class Fortschritt
+{
+public:
+    Fortschritt(Rueckmeldung *r, int gesamt) : m_r(r), m_gesamt(gesamt)
+    {
+        if (m_r)
+            m_r->fortschritt(0);
+    }
+    void weiter()
+    {
+        ++m_erledigt;
+        const int prozent = m_gesamt > 0 ? m_erledigt * 100 / m_gesamt : 0;
+        if (m_r && prozent != m_prozent)
+            m_r->fortschritt(prozent);
+        m_prozent = prozent;
+    }
+
+private:
+    Rueckmeldung *m_r;
+    int m_gesamt;
+    int m_erledigt = 0;
+    int m_prozent = 0;
+};
+
+} // namespace
+
+StartdatenAusgeben::StartdatenAusgeben(AustauschKontext kontext) : m_k(std::move(kontext)) {}
+
+bool StartdatenAusgeben::nichtFreigegebeneVorhanden() const
+{
+    return m_k.db.wert(QStringLiteral("SELECT COUNT(*) FROM TALBRIX WHERE Frei = ?"), {QStringLiteral("N")}).toInt() > 0;
+}
+
+Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
+{
+    using namespace Austauschformat;
+    Database &db = m_k.db;
+    // An empty folder would mean the program's working folder: never write there unasked.
+    if (m_k.ordner.trimmed().isEmpty())
+        throw Fehler(QStringLiteral("Es ist kein Ordner für die Ausgabe der Startdaten gewählt."));
+    const QString ordner = Austauschordner::mitSchraegstrich(m_k.ordner);
+    const QString vereinNr = m_k.verein.VereinNr;
+    const QString sportjahr = m_k.verein.Sportjahr;
+
+    const QString cfgName = konfigurationsdateiName(vereinNr);
+    const QString mitgliedName = mitgliedsdateiName(sportjahr, vereinNr);
+    const QString startName = startdateiName(sportjahr, vereinNr);
+    for (const QString &name : {cfgName, mitgliedName, startName}) {
+        if (!Archiv::istReinerDateiname(name) || vereinNr.isEmpty())
+            throw Fehler(QStringLiteral("Aus der Vereinsnummer „%1“ lässt sich kein gültiger Dateiname bilden.").arg(vereinNr));
+    }
+
+    std::unique_ptr<StatusAufraeumen> aufraeumen;
+    if (m_k.rueckmeldung)
+        aufraeumen = std::make_unique<StatusAufraeumen>(*m_k.rueckmeldung);
+
+    Ausgabeergebnis ergebnis;
+
+    // Configuration file: three header lines per club, the section line, the released events.
+    Dateiinhalt cfg(cfgName);
+    QSqlQuery q = db.abfrage(QStringLiteral("SELECT VereinNr, Titel, Abkuerzung, Name\r\nFROM VEREIN\r\nORDER BY VereinNr"));
+    while (q.next()) {
+        TVerein v;
+        v.VereinNr = q.value(0).toString();
+        v.Titel = q.value(1).toString();
+        v.Abkuerzung = q.value(2).toString();
+        v.Name = q.value(3).toString();
+        for (const QString &zeile : kopfzeilen(v, sportjahr))
+            cfg.zeile(zeile);
+    }
+    cfg.zeile(abschnittszeileVeranstalter());
+    QSet<int> freigegeben;
+    q = db.abfrage(QStringLiteral("SELECT Ident, Veranstaltung, Bezeichnung\r\nFROM TALBRIX\r\nWHERE Frei = ?\r\nORDER BY Ident"),
+                   {QStringLiteral("J")});
+    while (q.next()) {
+        TTalbrix t;
+        t.Ident = q.value(0).toInt();
+        t.Veranstaltung = q.value(1).toString();
+        t.Bezeichnung = q.value(2).toString();
+        freigegeben.insert(t.Ident);
+        cfg.zeile(veranstaltungszeile(t));
+        ++ergebnis.veranstaltungen;
+    }
+
+    // Member file: every member with a start in any event, released or not.
+    Dateiinhalt mitglieder(mitgliedName);
+    {
+        Fortschritt f(m_k.rueckmeldung, zeilenZahl(db, QStringLiteral("MITGLIED")));
+        q = db.abfrage(QStringLiteral(
+            "SELECT MitglNr, Name, Vorname, Titel, GebName, Tag, Monat, Jahrgang, Geschlecht, Behindert, HlKlasse,\r\n"
+            "       OrgMitglNr, EXISTS (SELECT 1 FROM ERGEBNIS E WHERE E.MitglNr = MITGLIED.MitglNr)\r\n"
+            "FROM MITGLIED\r\n"
+            "ORDER BY MitglNr"));
+        while (q.next()) {
+            f.weiter();
+            if (!q.value(12).toBool())
+                continue;
+            MitgliedSatz m;
+            m.MitglNr = q.value(0).toString();
+            m.Name = q.value(1).toString();
+            m.Vorname = q.value(2).toString();
+            m.Titel = q.value(3).toString();
+            m.GebName = q.value(4).toString();
+            m.Tag = q.value(5).toString();
+            m.Monat = q.value(6).toString();
+            m.Jahrgang = q.value(7).toString();
+            m.Geschlecht = q.value(8).toString();
+            m.Behindert = q.value(9).toString();
+            m.HlKlasse = q.value(10).toString();
+            m.OrgMitglNr = q.value(11).toString();
+            mitglieder.zeile(mitgliedszeile(m));
+            ++ergebnis.mitglieder;
+        }
+    }
+
+    // Start file: the starts of the released events.
+    Dateiinhalt starts(startName);
+    {
+        Fortschritt f(m_k.rueckmeldung, zeilenZahl(db, QStringLiteral("ERGEBNIS")));
+        q = db.abfrage(QStringLiteral(
+            "SELECT Ident, MitglNr, OrgMitglNr, Disziplin, EKlasse, Ergebnis, MDisziplin, MKlasse, MannschNr,\r\n"
+            "       Abmeldung, VereinNr, MVereinNr, WaffenGrp\r\n"
+            "FROM ERGEBNIS\r\n"
+            "ORDER BY Ident, MitglNr, Disziplin"));
+        while (q.next()) {
+            f.weiter();
+            StartSatz s;
+            s.Ident = q.value(0).toInt();
+            if (!freigegeben.contains(s.Ident))
+                continue;
+            s.MitglNr = q.value(1).toString();
+            s.OrgMitglNr = q.value(2).toString();
+            s.Disziplin = q.value(3).toString();
+            s.EKlasse = q.value(4).toString();
+            s.Ergebnis = q.value(5).toDouble();
+            s.MDisziplin = q.value(6).toString();
+            s.MKlasse = q.value(7).toString();
+            s.MannschNr = q.value(8).toString();
+            s.Abmeldung = q.value(9).toString();
+            s.VereinNr = q.value(10).toString();
+            s.MVereinNr = q.value(11).toString();
+            s.WaffenGrp = q.value(12).toString();
+            starts.zeile(startzeile(s));
+            ++ergebnis.starts;
+        }
+    }
+
+    ergebnis.konfigurationsdatei = ordner + cfgName;
+    ergebnis.mitgliedsdatei = ordner + mitgliedName;
+    ergebnis.startdatei = ordner + startName;
+    Austauschordner::allesOderNichtsSchreiben({{ergebnis.konfigurationsdatei, cfg.bytes()},
+                                               {ergebnis.mitgliedsdatei, mitglieder.bytes()},
+                                               {ergebnis.startdatei, starts.bytes()}});
+
+    if (packen)
+        ergebnis.archiv = Austauschordner::startdatenPacken(ordner, vereinNr);
+    return ergebnis;
+}

@@ -1,0 +1,395 @@
+#include "austauschformat.h"
+#include "austauschordner.h"
+#include "fehler.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Austauschformat;
+
+// The line types of the exchange files, written and read field by field.
+class TstAustauschformat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dateinamen_data();
+    void dateinamen();
+    void kopfUndAbschnitt();
+    void veranstaltungSchreiben_data();
+    void veranstaltungSchreiben();
+    void mitgliedSchreiben_data();
+    void mitgliedSchreiben();
+    void startSchreiben_data();
+    void startSchreiben();
+    void zeilenLesen_data();
+    void zeilenLesen();
+    void spaltenLesen_data();
+    void spaltenLesen();
+    void abschnitte();
+    void dateiLesen();
+};
+
+void TstAustauschformat::dateinamen_data()
+{
+    QTest::addColumn<QString>("vereinNr");
+    QTest::addColumn<QString>("sportjahr");
+    QTest::addColumn<QStringList>("namen");
+    QTest::newRow("beispiel") << "123456" << "2024"
+                              << QStringList{"123456.CFG", "M24123456M.ASC", "S24123456M.ASC", "123456.ZIP"};
+    QTest::newRow("kurze nummer") << "12" << "2031" << QStringList{"12.CFG", "M3112M.ASC", "S3112M.ASC", "12.ZIP"};
+}
+
+void TstAustauschformat::dateinamen()
+{
+    QFETCH(QString, vereinNr);
+    QFETCH(QString, sportjahr);
+    QFETCH(QStringList, namen);
+    QCOMPARE((QStringList{konfigurationsdateiName(vereinNr), mitgliedsdateiName(sportjahr, vereinNr),
+                          startdateiName(sportjahr, vereinNr), archivName(vereinNr)}),
+             namen);
+}
+
+void TstAustauschformat::kopfUndAbschnitt()
+{
+    TVerein verein;
+    verein.VereinNr = "123456";
+    verein.Abkuerzung = " SVT";
+    verein.Name = "Tell Oberau ";
+    QCOMPARE(kopfzeilen(verein, "2024"), (QStringList{"123456", "SVT Tell Oberau", "M24123456M.ASC"}));
+
+    // A short club number leaves the member file name shorter than its width of 12.
+    verein.VereinNr = "12";
+    verein.Abkuerzung = "A";
+    verein.Name = "B";
+    QCOMPARE(kopfzeilen(verein, "2024"), (QStringList{"  12", "A B   ", "  M2412M.ASC"}));
+
+    QCOMPARE(abschnittszeileVeranstalter(), QString(":Veranstalter:1 2,20,50"));
+}
+
+void TstAustauschformat::veranstaltungSchreiben_data()
+{
+    QTest::addColumn<int>("ident");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("bezeichnung");
+    QTest::addColumn<QString>("zeile");
+    QTest::newRow("eine ziffer") << 1 << "KM" << "Kreismeisterschaft „Gold“ – LG"
+                                 << "01|KM                  |Kreismeisterschaft „Gold“ – LG                    |";
+    QTest::newRow("drei ziffern") << 100 << "" << ""
+                                  << "100|                    |                                                  |";
+    QTest::newRow("zu lang wird nicht gekuerzt")
+        << 12 << "Kreismeisterschaften 2024" << "B" << "12|Kreismeisterschaften 2024|B                                                 |";
+}
+
+void TstAustauschformat::veranstaltungSchreiben()
+{
+    QFETCH(int, ident);
+    QFETCH(QString, name);
+    QFETCH(QString, bezeichnung);
+    QFETCH(QString, zeile);
+    TTalbrix t;
+    t.Ident = ident;
+    t.Veranstaltung = name;
+    t.Bezeichnung = bezeichnung;
+    QCOMPARE(veranstaltungszeile(t), zeile);
+}
+
+void TstAustauschformat::mitgliedSchreiben_data()
+{
+    QTest::addColumn<QString>("orgMitglNr");
+    QTest::addColumn<QString>("geschlecht");
+    QTest::addColumn<QString>("hlKlasse");
+    QTest::addColumn<QString>("zeile");
+    QTest::newRow("verbandsnummer mit null")
+        << "01234567" << "W" << ""
+        << "0001234567|Müller                   |Jürgen              |1975|03|14|w|n|k|Dr.       |  |    |        "
+           "|Schütz                   |01234567|";
+    QTest::newRow("verbandsnummer ohne null")
+        << "12345678" << "M" << "12"
+        << "0000000815|Müller                   |Jürgen              |1975|03|14|m|j|k|Dr.       |12|    |        "
+           "|Schütz                   |12345678|";
+    QTest::newRow("ohne verbandsnummer, ohne geschlecht")
+        << "" << "" << ""
+        << "0000000815|Müller                   |Jürgen              |1975|03|14|m|n|k|Dr.       |  |    |        "
+           "|Schütz                   |        |";
+    QTest::newRow("hoehere klasse dreistellig")
+        << "" << "x" << "120"
+        << "0000000815|Müller                   |Jürgen              |1975|03|14|m|j|k|Dr.       |120|    |        "
+           "|Schütz                   |        |";
+}
+
+void TstAustauschformat::mitgliedSchreiben()
+{
+    QFETCH(QString, orgMitglNr);
+    QFETCH(QString, geschlecht);
+    QFETCH(QString, hlKlasse);
+    QFETCH(QString, zeile);
+    MitgliedSatz m;
+    m.MitglNr = "00000815";
+    m.Name = "Müller";
+    m.Vorname = "Jürgen";
+    m.Jahrgang = "1975";
+    m.Monat = "03";
+    m.Tag = "14";
+    m.Geschlecht = geschlecht;
+    m.Behindert = "K";
+    m.Titel = "Dr.";
+    m.HlKlasse = hlKlasse;
+    m.GebName = "Schütz";
+    m.OrgMitglNr = orgMitglNr;
+    QCOMPARE(mitgliedszeile(m), zeile);
+}
+
+void TstAustauschformat::startSchreiben_data()
+{
+    QTest::addColumn<double>("ergebnis");
+    QTest::addColumn<QString>("mannschNr");
+    QTest::addColumn<QString>("abmeldung");
+    QTest::addColumn<QString>("zeile");
+    const QString kopf = "0001234567|110  |10 |";
+    const QString mitte = "|  |     |    |1|";
+    const QString ende = "|n|  |123456   |            |654321   |LG |01|";
+    QTest::newRow("kein ergebnis, keine mannschaft")
+        << 0.0 << "" << "N" << kopf + "      0|     |   |  " + mitte + "n" + ende;
+    QTest::newRow("halbes ergebnis, mannschaft 1")
+        << 385.5 << "1" << "J" << kopf + "  385,5|110  |10 |01" + mitte + "j" + ende;
+    QTest::newRow("hoechstes ergebnis, abgemeldet klein")
+        << 99999.9 << "12" << "j" << kopf + "99999,9|110  |10 |12" + mitte + "j" + ende;
+    QTest::newRow("ganzes ergebnis") << 400.0 << "" << "" << kopf + "    400|     |   |  " + mitte + "n" + ende;
+}
+
+void TstAustauschformat::startSchreiben()
+{
+    QFETCH(double, ergebnis);
+    QFETCH(QString, mannschNr);
+    QFETCH(QString, abmeldung);
+    QFETCH(QString, zeile);
+    StartSatz s;
+    s.Ident = 1;
+    s.MitglNr = "00000815";
+    s.OrgMitglNr = "01234567";
+    s.Disziplin = "110";
+    s.EKlasse = "10";
+    s.Ergebnis = ergebnis;
+    s.MannschNr = mannschNr;
+    if (!mannschNr.isEmpty()) {
+        s.MDisziplin = "110";
+        s.MKlasse = "10";
+    }
+    s.Abmeldung = abmeldung;
+    s.VereinNr = "123456";
+    s.MVereinNr = "654321";
+    s.WaffenGrp = "LG";
+    QCOMPARE(startzeile(s), zeile);
+}
+
+// Reads one line of the given type and shows the record as "field|field|..."; an error
+// shows as "FEHLER: <message>".
+static QString lesenAlsText(const QString &typ, const QString &zeile)
+{
+    const Fundort ort{"TEST.CFG", 5, {}};
+    try {
+        if (typ == "Veranstalter") {
+            const TTalbrix t = veranstaltungLesen(zeile, ort);
+            return QStringList{QString::number(t.Ident), t.Veranstaltung, t.Bezeichnung, t.Frei, t.Behindert, t.Verband}
+                .join('|');
+        }
+        if (typ == "KlassenDisziplin") {
+            const TDisKla d = disKlaLesen(zeile, ort);
+            return QStringList{QString::number(d.Ident), d.Disziplin, d.Klasse, d.AbwEKlasse, d.AbwMKlasse,
+                               QString::number(d.AnzSerien), QString::number(d.AnzWertung),
+                               QString::number(d.ErgebEinzel), QString::number(d.ErgebMannsch), d.MDisziplin,
+                               QString::number(d.MDisziplinAnz), d.OlDisziGrp}
+                .join('|');
+        }
+        if (typ == "Disziplinen") {
+            const TDisziplin d = disziplinLesen(zeile, ort);
+            return QStringList{QString::number(d.Ident), d.Disziplin, d.Name, d.Kurz, d.Ausgabe, d.KlmDis, d.Kennung,
+                               d.KlassenSprung}
+                .join('|');
+        }
+        if (typ == "Klassen") {
+            const TKlasse k = klasseLesen(zeile, ort);
+            return QStringList{QString::number(k.Ident), k.Klasse, k.Name, k.Zusatz, k.Kurz, QString::number(k.VonAlter),
+                               QString::number(k.BisAlter), k.Geschlecht, k.Behindert, k.HlKlasse}
+                .join('|');
+        }
+        if (typ == "Vereine") {
+            const TVerein v = vereinLesen(zeile, ort);
+            return QStringList{v.VereinNr, v.Titel, v.Abkuerzung, v.Name}.join('|');
+        }
+        if (typ == "Mehrfach") {
+            const TMehrfach m = mehrfachLesen(zeile, ort);
+            return QStringList{m.MitglNr, m.VereinNr, m.Disziplin}.join('|');
+        }
+        if (typ == "Mitglied") {
+            const TMitglied m = mitgliedLesen(zeile, ort);
+            return QStringList{mitglNrAusSchluessel(m.Schluessel), m.Name, m.Vorname, m.Jahrgang, m.Monat, m.Tag,
+                               m.Geschlecht, m.Klassensprung, m.Behindert, m.Titel, m.HlKlasse, m.GebName, m.OrgMitglNr}
+                .join('|');
+        }
+    } catch (const Fehler &e) {
+        return "FEHLER: " + e.meldung();
+    }
+    return "unbekannter Typ";
+}
+
+void TstAustauschformat::zeilenLesen_data()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<QString>("erwartet");
+
+    // Veranstalter
+    QTest::newRow("veranstalter vollstaendig")
+        << "Veranstalter" << "01|Kreismeisterschaft  |Meisterschaft „Goldene Scheibe“ – LG     |N|04|"
+        << "1|Kreismeisterschaft|Meisterschaft „Goldene Scheibe“ – LG|N|N|04";
+    // The club's own line: the missing fields are empty, not a repeat of the line's start.
+    QTest::newRow("veranstalter drei felder") << "Veranstalter" << "02|KM|Beschreibung|" << "2|KM|Beschreibung|N||";
+    QTest::newRow("veranstalter zwei felder") << "Veranstalter" << "02|KM|Beschreibung"
+                                              << "FEHLER: Die Zeile hat zu wenige Felder (2 statt 3).";
+    QTest::newRow("veranstalter nummer") << "Veranstalter" << "x1|KM|B|J|04|"
+                                         << "FEHLER: 'x1' ist kein gültiger Integerwert";
+    QTest::newRow("veranstalter name zu lang")
+        << "Veranstalter" << "01|Kreismeisterschaften!|B|J|04|"
+        << "FEHLER: Der Wert „Kreismeisterschaften!“ ist für das Feld Veranstaltung zu lang (höchstens 20 Zeichen).";
+    QTest::newRow("veranstalter nummer zu gross") << "Veranstalter" << "40000|KM|B|J|04|"
+                                                  << "FEHLER: Der Wert 40000 liegt für das Feld Ident außerhalb";
+
+    // KlassenDisziplin
+    QTest::newRow("zulassung feld 12 leer")
+        << "KlassenDisziplin" << "110  |10 |10,         |10,         | 4| 3|  400| 1200|110  | 3|A|  |||||  1|"
+        << "1|110|10|10,|10,|4|3|400|1200|110|3|A";
+    QTest::newRow("zulassung feld 12 ersetzt") << "KlassenDisziplin" << "211|14|14,|14,|3|3|300|900|211|3|B|2|x|x|x|x|2|"
+                                               << "2|211|14|14,|14,|3|2|300|900|211|3|B";
+    QTest::newRow("zulassung ohne ident") << "KlassenDisziplin" << "110|10|10,|10,|4|3|400|1200|110|3|A||||||"
+                                          << "FEHLER: Die Zeile hat zu wenige Felder (16 statt 17).";
+    QTest::newRow("zulassung dezimal") << "KlassenDisziplin" << "110|10|10,|10,|4|3|385,5|1200|110|3|A||||||1|"
+                                       << "FEHLER: '385,5' ist kein gültiger Integerwert";
+    QTest::newRow("zulassung zu hoch") << "KlassenDisziplin" << "110|10|10,|10,|4|3|100000|1200|110|3|A||||||1|"
+                                       << "FEHLER: Der Wert 100000 liegt für das Feld ErgebEinzel außerhalb";
+    QTest::newRow("zulassung klassenliste zu lang")
+        << "KlassenDisziplin" << "110|10|10,11,12,13,14|10,|4|3|400|1200|110|3|A||||||1|"
+        << "FEHLER: Der Wert „10,11,12,13,14“ ist für das Feld AbwEKlasse zu lang (höchstens 12 Zeichen).";
+
+    // Disziplinen
+    QTest::newRow("disziplin") << "Disziplinen" << "240  |Großkaliber-Pistole      |GK-Pistole|2.40      |240  |E|N| 2|"
+                               << "2|240|Großkaliber-Pistole|GK-Pistole|2.40|240|E|N";
+    QTest::newRow("disziplin name zu lang")
+        << "Disziplinen" << "240|Großkaliber-Pistole 25m/50|GK|2.40|240|E|N|2|"
+        << "FEHLER: Der Wert „Großkaliber-Pistole 25m/50“ ist für das Feld Name zu lang (höchstens 25 Zeichen).";
+    QTest::newRow("disziplin sieben felder") << "Disziplinen" << "240|GK|GK|2.40|240|E|N|"
+                                             << "FEHLER: Die Zeile hat zu wenige Felder (7 statt 8).";
+
+    // Klassen
+    QTest::newRow("klasse gross geschrieben")
+        << "Klassen" << "90 |Behinderte mit Federbock |SH2       |BmF| 12| 99|m|k|        | 1|"
+        << "1|90|Behinderte mit Federbock|SH2|BmF|12|99|M|K|";
+    QTest::newRow("klasse alter") << "Klassen" << "10|Schützenklasse||SK|ab|40|M|N|10,|1|"
+                                  << "FEHLER: 'ab' ist kein gültiger Integerwert";
+
+    // Vereine
+    QTest::newRow("verein sechs felder")
+        << "Vereine" << "404712   |Schützengesellschaft Edelweiß Unterau e.V.|SGEU  |SG Edelweiß Unterau|  |  |"
+        << "404712|Schützengesellschaft Edelweiß Unterau e.V.|SGEU|SG Edelweiß Unterau";
+    QTest::newRow("verein vier felder") << "Vereine" << "1|T|A|N|" << "1|T|A|N";
+    QTest::newRow("verein drei felder") << "Vereine" << "1|T|A|"
+                                        << "FEHLER: Die Zeile hat zu wenige Felder (3 statt 4).";
+    QTest::newRow("verein abkuerzung zu lang")
+        << "Vereine" << "1|T|SGEUnte|N||||"
+        << "FEHLER: Der Wert „SGEUnte“ ist für das Feld Abkuerzung zu lang (höchstens 6 Zeichen).";
+
+    // Mehrfach
+    QTest::newRow("mehrfach") << "Mehrfach" << "04711005|404712   |210  |" << "04711005|404712|210";
+    QTest::newRow("mehrfach zwei felder") << "Mehrfach" << "04711005|404712|"
+                                          << "FEHLER: Die Zeile hat zu wenige Felder (2 statt 3).";
+
+    // Member file
+    QTest::newRow("mitglied")
+        << "Mitglied"
+        << "0001234567|O'Neill                  |Käthe               |1958|01|09|w|j|k|Dr.       |12|    |        "
+           "|Süß                      |01234567|"
+        << "01234567|O'Neill|Käthe|1958|01|09|W|J|K|Dr.|12|Süß|01234567";
+    QTest::newRow("mitglied jahrgang") << "Mitglied" << "0001|A|B|19x5|01|09|w|n|n||||||1|"
+                                       << "FEHLER: '19x5' ist kein gültiger Integerwert";
+    QTest::newRow("mitglied monat leer") << "Mitglied" << "0001|A|B|1958||09|w|n|n||||||1|"
+                                         << "FEHLER: '' ist kein gültiger Integerwert";
+    QTest::newRow("mitglied vierzehn felder") << "Mitglied" << "0001|A|B|1958|01|09|w|n|n||||||1"
+                                              << "FEHLER: Die Zeile hat zu wenige Felder (14 statt 15).";
+    QTest::newRow("mitglied schluessel zu lang")
+        << "Mitglied" << "00012345678|A|B|1958|01|09|w|n|n||||||1|"
+        << "FEHLER: Der Wert „00012345678“ ist für das Feld Schlüssel zu lang (höchstens 10 Zeichen).";
+}
+
+void TstAustauschformat::zeilenLesen()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, zeile);
+    QFETCH(QString, erwartet);
+    const QString gelesen = lesenAlsText(typ, zeile);
+    if (erwartet.startsWith("FEHLER: ")) {
+        QVERIFY2(gelesen.startsWith(erwartet), qPrintable(gelesen));
+        QVERIFY2(gelesen.endsWith("(Datei „TEST.CFG“, Zeile 5)"), qPrintable(gelesen));
+    } else {
+        QCOMPARE(gelesen, erwartet);
+    }
+}
+
+void TstAustauschformat::spaltenLesen_data()
+{
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<int>("ident");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("bezeichnung");
+    QTest::newRow("wie geschrieben") << "01|Kreismeisterschaft  |Kreismeisterschaft „Gold“ – LG                    |"
+                                     << 1 << "Kreismeisterschaft" << "Kreismeisterschaft „Gold“ – LG";
+    QTest::newRow("mit weiteren feldern") << "02|KP                  |Pokal                                             |J|04|"
+                                          << 2 << "KP" << "Pokal";
+    // Three digits shift the columns: the field reading stays right, the columns do not.
+    QTest::newRow("drei ziffern") << "100|KP                  |Pokal|" << 10 << "|KP" << "|Pokal|";
+    QTest::newRow("keine zahl") << "x1|KP|" << 0 << "KP|" << "";
+}
+
+void TstAustauschformat::spaltenLesen()
+{
+    QFETCH(QString, zeile);
+    QFETCH(int, ident);
+    QFETCH(QString, name);
+    QFETCH(QString, bezeichnung);
+    const VeranstaltungSpalten s = veranstaltungAusSpalten(zeile);
+    QCOMPARE(s.Ident, ident);
+    QCOMPARE(s.Veranstaltung, name);
+    QCOMPARE(s.Bezeichnung, bezeichnung);
+}
+
+void TstAustauschformat::abschnitte()
+{
+    QCOMPARE(abschnitt(":Veranstalter:1 2,20,50"), QString("Veranstalter"));
+    QCOMPARE(abschnitt(":Vereine:"), QString("Vereine"));
+    QCOMPARE(abschnitt(":Mehrfach"), QString("Mehrfach"));
+    QVERIFY(abschnitt("01|KM|").isNull());
+}
+
+void TstAustauschformat::dateiLesen()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("X.CFG"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // „Gold“ – in Windows-1252, then a lone LF, a lone CR, an empty line, and the DOS end mark.
+    f.write("01|\x84Gold\x93 \x96 M\xfcller|\r\nzwei\ndrei\r\r\nvier\r\n\x1A");
+    f.close();
+    const QList<Austauschordner::Zeile> zeilen = Austauschordner::lesen(f.fileName());
+    QStringList texte;
+    QList<int> nummern;
+    for (const auto &z : zeilen) {
+        texte << z.text;
+        nummern << z.nummer;
+    }
+    QCOMPARE(texte, (QStringList{"01|„Gold“ – Müller|", "zwei", "drei", "", "vier"}));
+    QCOMPARE(nummern, (QList<int>{1, 2, 3, 4, 5}));
+
+    QVERIFY_THROWS_EXCEPTION(Fehler, Austauschordner::lesen(dir.filePath("fehlt.CFG")));
+}
+
+QTEST_GUILESS_MAIN(TstAustauschformat)
+#include "tst_austauschformat.moc"

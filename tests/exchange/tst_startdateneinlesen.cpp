@@ -1,0 +1,332 @@
+#include "archiv.h"
+#include "austauschtexte.h"
+#include "austauschumgebung.h"
+#include "fehler.h"
+#include "startdateneinlesen.h"
+#include "win1252.h"
+
+#include <QtTest>
+
+#include <zip.h>
+
+// Reading the organiser's start data: the example data set, loose and as an archive, and
+// every bad input leaving database, settings and INI file exactly as they were.
+class TstStartdatenEinlesen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void beispielLose();
+    void beispielArchiv();
+    void archivNenntMitgliedsdateiDerNeuenSaison();
+    void archivMitPfadEintrag();
+    void keineKonfigurationsdatei();
+    void doppeltesMitglied();
+    void fehlerhafteEingabe_data();
+    void fehlerhafteEingabe();
+
+private:
+    static void beispielPruefen(AustauschUmgebung &u, const Importergebnis &ergebnis);
+    static void ersetzen(AustauschUmgebung &u, const QString &datei, const QString &alt, const QString &neu);
+};
+
+void TstStartdatenEinlesen::ersetzen(AustauschUmgebung &u, const QString &datei, const QString &alt, const QString &neu)
+{
+    if (neu == "<löschen>") {
+        QVERIFY(QFile::remove(u.ordner + datei));
+    } else if (alt.isEmpty()) {
+        u.schreiben(datei, Win1252::kodieren(neu));
+    } else {
+        QString text = Win1252::dekodieren(u.lesen(datei));
+        const qsizetype pos = text.indexOf(alt);
+        QVERIFY2(pos >= 0, qPrintable(alt));
+        text.replace(pos, alt.size(), neu);
+        u.schreiben(datei, Win1252::kodieren(text));
+    }
+}
+
+void TstStartdatenEinlesen::beispielPruefen(AustauschUmgebung &u, const Importergebnis &ergebnis)
+{
+    QCOMPARE(ergebnis.Mitgliedsdatei, QString("M27404711M.ASC"));
+    QCOMPARE(ergebnis.SportjahrEin, QString("2027"));
+    QCOMPARE(ergebnis.veranstaltungen, 2);
+    QCOMPARE(ergebnis.mitglieder, 20);
+
+    QCOMPARE(u.anzahl("TALBRIX"), 2);
+    QCOMPARE(u.anzahl("DISZIPLIN"), 12);
+    QCOMPARE(u.anzahl("KLASSE"), 16);
+    QCOMPARE(u.anzahl("DISKLA"), 29);
+    QCOMPARE(u.anzahl("VEREIN"), 2);
+    QCOMPARE(u.anzahl("MEHRFACH"), 5);
+    QCOMPARE(u.anzahl("MITGLIED"), 20);
+    QCOMPARE(u.anzahl("ERGEBNIS"), 0);
+
+    auto zeile = [&](const QString &sql, const QVariantList &werte = {}) {
+        QSqlQuery q = u.db.abfrage(sql, werte);
+        QStringList felder;
+        if (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                felder << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        }
+        return felder.join('|');
+    };
+    QCOMPARE(zeile("SELECT * FROM TALBRIX WHERE Ident = 1"),
+             QString("1|Kreismeisterschaft|Kreismeisterschaft „Goldene Scheibe“ – Gewehr 2027|N|N|04"));
+    QCOMPARE(zeile("SELECT * FROM TALBRIX WHERE Ident = 2"),
+             QString("2|Kreispokal Pistole|Kreispokal Pistole und Auflage 2027|N|J|04"));
+    QCOMPARE(zeile("SELECT Ident, Disziplin, Name, Kurz, Ausgabe, KlmDis, Kennung, KlassenSprung FROM DISZIPLIN "
+                   "WHERE Disziplin = '240'"),
+             QString("2|240|Großkaliber-Pistole|GK-Pistole|2.40|240|E|N"));
+    QCOMPARE(zeile("SELECT * FROM KLASSE WHERE Ident = 1 AND Klasse = '90'"),
+             QString("1|90|Behinderte mit Federbock|SH2|BmF|12|99|M|K|"));
+    QCOMPARE(zeile("SELECT * FROM KLASSE WHERE Ident = 2 AND Klasse = '92'"),
+             QString("2|92|Behinderte ohne Federbock|SH1|BoF|12|99|M|R|"));
+    QCOMPARE(zeile("SELECT * FROM DISKLA WHERE Ident = 1 AND Disziplin = '110' AND Klasse = '11'"),
+             QString("1|110|11|11,|10,|4|3|400|1200|110|3|A"));
+    // Field 12 of the admission line replaces the team size.
+    QCOMPARE(zeile("SELECT AnzWertung FROM DISKLA WHERE Ident = 2 AND Disziplin = '211'"), QString("2"));
+    QCOMPARE(zeile("SELECT * FROM VEREIN WHERE VereinNr = '404712'"),
+             QString("404712|Schützengesellschaft Edelweiß Unterau e.V.|SGEU|SG Edelweiß Unterau"));
+    QCOMPARE(zeile("SELECT COUNT(*) FROM MEHRFACH WHERE MitglNr = '04711005'"), QString("3"));
+    QCOMPARE(zeile("SELECT MitglNr, UZeichen, Name, Vorname, Titel, GebName, Geschlecht, Jahrgang, Monat, Tag, "
+                   "Behindert, HlKlasse, OrgMitglNr FROM MITGLIED WHERE Name = ?",
+                   {"O'Neill"}),
+             QString("04711012|0|O'Neill|Patrick|||M|1978|10|10|N||04711012"));
+    QCOMPARE(zeile("SELECT Name, Vorname, Titel, GebName, Geschlecht FROM MITGLIED WHERE MitglNr = '04711014'"),
+             QString("Jäger|Friederike|Dr.|Süß|W"));
+    QCOMPARE(zeile("SELECT Behindert, HlKlasse FROM MITGLIED WHERE Name = 'Döring'"), QString("K|"));
+    QCOMPARE(zeile("SELECT Behindert, HlKlasse FROM MITGLIED WHERE Name = 'bäumer'"), QString("N|10"));
+    // A member without a federation number gets the member number in its place.
+    QCOMPARE(zeile("SELECT MitglNr, OrgMitglNr FROM MITGLIED WHERE Name = 'Vogelsang'"), QString("47119001|47119001"));
+
+    QCOMPARE(u.verbandsEinstellung("Sportjahr"), 2027);
+    QCOMPARE(u.verbandsEinstellung("Verband"), 4);
+    QCOMPARE(u.settings.GetKlasse(), QString("J"));
+}
+
+void TstStartdatenEinlesen::beispielLose()
+{
+    AustauschUmgebung u;
+    u.alteDatenAnlegen();
+    u.beispielKopieren("Startdaten");
+    u.schreiben("notiz.txt", "bleibt");
+    const QStringList vorher = u.inhalt();
+
+    AufzeichnendeRueckmeldung r;
+    StartdatenEinlesen einlesen(u.kontext(&r));
+    const Auflistung a = einlesen.auflisten();
+    QVERIFY(a.archiv.isEmpty());
+    QCOMPARE(a.konfigurationsdatei, u.ordner + "404711.CFG");
+    QCOMPARE(a.eingelesene.size(), size_t(2));
+    QCOMPARE(a.eingelesene[0].text, QString("Kreismeisterschaft"));
+    QCOMPARE(a.eingelesene[0].auswahl.IdentL, 1);
+    QCOMPARE(a.eingelesene[0].auswahl.BezL, QString("Kreismeisterschaft „Goldene Scheibe“ – Gewehr 2027"));
+    QCOMPARE(a.eingelesene[1].auswahl.IdentL, 2);
+    QCOMPARE(a.vorhandene.size(), size_t(1));
+    QCOMPARE(a.vorhandene[0].auswahl.IdentR, 7);
+    QVERIFY(a.mitDritterAuswahl());
+    // Listing changes nothing.
+    QCOMPARE(u.inhalt(), vorher);
+
+    beispielPruefen(u, einlesen.importieren());
+    QVERIFY(r.prozente.contains(100));
+    QCOMPARE(r.prozente.last(), 0);
+
+    // Only the two files read are offered for deletion, and only they go.
+    QCOMPARE(einlesen.eingeleseneDateien(), (QStringList{u.ordner + "404711.CFG", u.ordner + "M27404711M.ASC"}));
+    einlesen.eingeleseneDateienLoeschen();
+    QCOMPARE(u.dateien(), QStringList{"notiz.txt"});
+}
+
+void TstStartdatenEinlesen::beispielArchiv()
+{
+    AustauschUmgebung u;
+    u.beispielKopieren("Startdaten-Archiv");
+    // Loose files of an older delivery beside the archive: not read, not deleted.
+    u.schreiben("000001.CFG", "000001\r\nALT\r\nM26000001M.ASC\r\n:Veranstalter:\r\n09|Alt|Alt|N|04|\r\n");
+    u.schreiben("M26000001M.ASC", "0000000001|Alt|Alt|1950|01|01|m|n|n|||||||\r\n");
+    const QStringList dateienVorher = u.dateien();
+
+    StartdatenEinlesen einlesen(u.kontext());
+    const Auflistung a = einlesen.auflisten();
+    QCOMPARE(a.archiv, u.ordner + "404711.ZIP");
+    QCOMPARE(QFileInfo(a.konfigurationsdatei).fileName(), QString("404711.CFG"));
+    QVERIFY(!a.konfigurationsdatei.startsWith(u.ordner));
+    QCOMPARE(a.eingelesene.size(), size_t(2));
+    QVERIFY(a.vorhandene.empty());
+
+    beispielPruefen(u, einlesen.importieren());
+    QVERIFY(einlesen.eingeleseneDateien().isEmpty());
+    einlesen.eingeleseneDateienLoeschen();
+    QCOMPARE(u.dateien(), dateienVorher);
+    QCOMPARE(u.lesen("M26000001M.ASC"), QByteArray("0000000001|Alt|Alt|1950|01|01|m|n|n|||||||\r\n"));
+}
+
+void TstStartdatenEinlesen::archivNenntMitgliedsdateiDerNeuenSaison()
+{
+    AustauschUmgebung u;
+    u.alteDatenAnlegen(); // the stored sport year is 2020
+    QTemporaryDir bau;
+    const QString quelle = TestUmgebung::quellordner() + "/examples/Startdaten/";
+    QByteArray cfg;
+    {
+        QFile f(quelle + "404711.CFG");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        cfg = f.readAll().replace("M27404711M.ASC", "M28404711M.ASC");
+    }
+    QFile::copy(quelle + "M27404711M.ASC", bau.filePath("M28404711M.ASC"));
+    QFile::copy(quelle + "M27404711M.ASC", bau.filePath("M20404711M.ASC")); // the old season's name
+    QFile f(bau.filePath("404711.CFG"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(cfg);
+    f.close();
+    Archiv::packen(u.ordner + "404711.ZIP",
+                   {bau.filePath("404711.CFG"), bau.filePath("M20404711M.ASC"), bau.filePath("M28404711M.ASC")});
+
+    StartdatenEinlesen einlesen(u.kontext());
+    const Importergebnis e = einlesen.importieren();
+    QCOMPARE(e.Mitgliedsdatei, QString("M28404711M.ASC"));
+    QCOMPARE(e.SportjahrEin, QString("2028"));
+    QCOMPARE(u.anzahl("MITGLIED"), 20);
+    QCOMPARE(u.verbandsEinstellung("Sportjahr"), 2028);
+}
+
+void TstStartdatenEinlesen::archivMitPfadEintrag()
+{
+    AustauschUmgebung u;
+    u.alteDatenAnlegen();
+    const QStringList vorher = u.inhalt();
+    const QByteArray ini = u.ini();
+    // A foreign archive whose configuration file entry climbs out of the folder.
+    {
+        int fehler = 0;
+        zip_t *za = zip_open(QFile::encodeName(u.ordner + "404711.ZIP").constData(), ZIP_CREATE, &fehler);
+        QVERIFY(za);
+        static const char inhalt[] = "boese";
+        QVERIFY(zip_file_add(za, "../404711.CFG", zip_source_buffer(za, inhalt, sizeof inhalt - 1, 0), 0) >= 0);
+        QCOMPARE(zip_close(za), 0);
+    }
+    StartdatenEinlesen einlesen(u.kontext());
+    try {
+        einlesen.auflisten();
+        QFAIL("Eintrag mit Pfad wurde angenommen");
+    } catch (const Fehler &e) {
+        QVERIFY2(e.meldung().contains("„../404711.CFG“"), qPrintable(e.meldung()));
+    }
+    QVERIFY(!QFile::exists(u.umgebung.ordner() + "404711.CFG"));
+    QCOMPARE(u.dateien(), QStringList{"404711.ZIP"});
+    QCOMPARE(u.inhalt(), vorher);
+    QCOMPARE(u.ini(), ini);
+}
+
+void TstStartdatenEinlesen::keineKonfigurationsdatei()
+{
+    AustauschUmgebung u;
+    StartdatenEinlesen einlesen(u.kontext());
+    const Auflistung a = einlesen.auflisten();
+    QVERIFY(!a.konfigurationGefunden());
+    QVERIFY(a.eingelesene.empty());
+}
+
+void TstStartdatenEinlesen::doppeltesMitglied()
+{
+    AustauschUmgebung u;
+    u.beispielKopieren("Startdaten");
+    QByteArray mitglieder = u.lesen("M27404711M.ASC");
+    // The same key again (in another case of its letters, as Windows sees them): skipped.
+    mitglieder += "0004711001|Zweiter                  |Eintrag             |1975|03|14|m|n|n|          |  |    "
+                  "|        |                         |04711001|\r\n";
+    u.schreiben("M27404711M.ASC", mitglieder);
+    StartdatenEinlesen einlesen(u.kontext());
+    const Importergebnis e = einlesen.importieren();
+    QCOMPARE(e.mitglieder, 20);
+    QCOMPARE(e.doppelteMitglieder, 1);
+    QCOMPARE(u.db.wert("SELECT Name FROM MITGLIED WHERE MitglNr = '04711001'").toString(), QString("Müller"));
+}
+
+void TstStartdatenEinlesen::fehlerhafteEingabe_data()
+{
+    // Each change is "file", "old text" (empty: write a new file), "new text" ("<löschen>": delete the file).
+    QTest::addColumn<QStringList>("aenderungen");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("ort");
+
+    QTest::newRow("versionskennung falsch (A)")
+        << QStringList{"M27404711L.ASC", "", "x"} << Austauschtexte::VersionskennungFalsch("M") << "M27404711L.ASC“)";
+    QTest::newRow("jahr im dateinamen (A)")
+        << QStringList{"MXX404711M.ASC", "", "x"} << "'20XX' ist kein gültiger Integerwert" << "MXX404711M.ASC“)";
+    QTest::newRow("version zu alt (B)") << QStringList{"404711.CFG", "M27404711M.ASC", "M27404711K.ASC"}
+                                        << Austauschtexte::VersionZuAlt << "404711.CFG“, Zeile 3)";
+    QTest::newRow("nur zwei kopfzeilen (B)") << QStringList{"404711.CFG", "SVTO SV Tell Oberau\r\n", ""}
+                                             << Austauschtexte::VersionZuAlt << "404711.CFG“, Zeile 3)";
+    QTest::newRow("mitgliedsdatei alte version (C)")
+        << QStringList{"404711.CFG", "M27404711M.ASC", "M27404711L.ASC"} << Austauschtexte::MitgliedsdateiVersion
+        << "m27404711l.asc“)";
+    QTest::newRow("sportjahr keine zahl") << QStringList{"404711.CFG", "M27404711M.ASC", "MX7404711M.ASC"}
+                                          << "'20X7' ist kein gültiger Integerwert" << "404711.CFG“, Zeile 3)";
+    QTest::newRow("mitgliedsdatei fehlt")
+        << QStringList{"M27404711M.ASC", "", "<löschen>", "S27404711M.ASC", "", "x"}
+        << Austauschtexte::MitgliedsdateiFehlt << "„M27404711M.ASC“";
+    QTest::newRow("keine asc-datei") << QStringList{"M27404711M.ASC", "", "<löschen>"}
+                                     << Austauschtexte::KeineDateiMitEndung(".ASC") << "";
+    QTest::newRow("disziplinname doppelt")
+        << QStringList{"404711.CFG", "|Luftgewehr Auflage       |", "|luftgewehr               |"}
+        << Austauschtexte::DisziplinDoppelt("luftgewehr") << "404711.CFG“, Zeile 10)";
+    QTest::newRow("klasse doppelt") << QStringList{"404711.CFG", "11 |Damenklasse", "10 |Damenklasse"}
+                                    << "Die Zeile kann nicht übernommen werden." << "404711.CFG“, Zeile 24)";
+    QTest::newRow("keine zahl") << QStringList{"404711.CFG", " 21| 40|M|N|", " 2x| 40|M|N|"}
+                                << "'2x' ist kein gültiger Integerwert" << "404711.CFG“, Zeile 23)";
+    QTest::newRow("wert zu lang") << QStringList{"404711.CFG", "|SVTO  |SV Tell", "|SVTOBER|SV Tell"}
+                                  << "Der Wert „SVTOBER“ ist für das Feld Abkuerzung zu lang"
+                                  << "404711.CFG“, Zeile 72)";
+    QTest::newRow("zu wenige felder") << QStringList{"404711.CFG", "04711017|404712   |111  |", "04711017|404712   |"}
+                                      << "Die Zeile hat zu wenige Felder (2 statt 3)." << "404711.CFG“, Zeile 80)";
+    QTest::newRow("veranstaltungsnummer") << QStringList{"404711.CFG", "01|Kreismeisterschaft", "0x|Kreismeisterschaft"}
+                                          << "'0x' ist kein gültiger Integerwert" << "404711.CFG“, Zeile 5)";
+    QTest::newRow("mitglied jahrgang") << QStringList{"M27404711M.ASC", "|1975|", "|19x5|"}
+                                       << "'19x5' ist kein gültiger Integerwert" << "M27404711M.ASC“, Zeile 1)";
+    QTest::newRow("mitglied name zu lang")
+        << QStringList{"M27404711M.ASC", "|Schäfer                  |", "|Schäfer-Müller-Lüdenscheidt|"}
+        << "Der Wert „Schäfer-Müller-Lüdenscheidt“ ist für das Feld Name zu lang" << "M27404711M.ASC“, Zeile 2)";
+    QTest::newRow("mitglied zu wenige felder")
+        << QStringList{"M27404711M.ASC", "04711019|\r\n", "04711019\r\n"} << "Die Zeile hat zu wenige Felder (14 statt 15)."
+        << "M27404711M.ASC“, Zeile 19)";
+}
+
+void TstStartdatenEinlesen::fehlerhafteEingabe()
+{
+    QFETCH(QStringList, aenderungen);
+    QFETCH(QString, meldung);
+    QFETCH(QString, ort);
+
+    AustauschUmgebung u;
+    u.alteDatenAnlegen();
+    u.beispielKopieren("Startdaten");
+    for (qsizetype i = 0; i + 2 < aenderungen.size(); i += 3)
+        ersetzen(u, aenderungen[i], aenderungen[i + 1], aenderungen[i + 2]);
+    // Rule C: the member file's own name carries an old letter (found regardless of case).
+    if (QTest::currentDataTag() == QLatin1String("mitgliedsdatei alte version (C)"))
+        QVERIFY(QFile::rename(u.ordner + "M27404711M.ASC", u.ordner + "m27404711l.asc"));
+
+    const QStringList vorher = u.inhalt();
+    const QByteArray ini = u.ini();
+    const QStringList dateien = u.dateien();
+
+    StartdatenEinlesen einlesen(u.kontext());
+    try {
+        einlesen.auflisten();
+        einlesen.importieren();
+        QFAIL("kein Fehler");
+    } catch (const Fehler &e) {
+        QVERIFY2(e.meldung().startsWith(meldung), qPrintable(e.meldung()));
+        QVERIFY2(e.meldung().contains(ort), qPrintable(e.meldung()));
+    }
+    QCOMPARE(u.inhalt(), vorher);
+    QCOMPARE(u.ini(), ini);
+    QCOMPARE(u.dateien(), dateien);
+    QCOMPARE(u.verbandsEinstellung("Sportjahr"), 2020);
+    QCOMPARE(u.settings.GetKlasse(), QString("N"));
+}
+
+QTEST_GUILESS_MAIN(TstStartdatenEinlesen)
+#include "tst_startdateneinlesen.moc"
