@@ -1,11 +1,14 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "anwendung.h"
+#include "formulargestalten.h"
+#include "programmstart.h"
+#include "uebersetzung.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow fenster;
-    fenster.setWindowTitle(QStringLiteral("Kadrelon an den Kreis"));
-    fenster.show();
-    return app.exec();
+    Anwendung anwendung(argc, argv);
+    // No application display name: the window system would append it to the caption.
+    DeutscheUebersetzungLaden(anwendung);
+    SchriftSetzen();
+    Programmstart start;
+    return anwendung.exec();
 }

@@ -1,0 +1,660 @@
+#include "hauptform.h"
+
+#include "aktionswaechter.h"
+#include "datamodule.h"
+#include "dialoge.h"
+#include "druckform.h"
+#include "enteralstab.h"
+#include "fehler.h"
+#include "formulargestalten.h"
+#include "globalnavigator.h"
+#include "importdialog.h"
+#include "meisterform.h"
+#include "mitgliedform.h"
+#include "optionenform.h"
+#include "aboutbox.h"
+#include "programmordner.h"
+#include "settings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QToolBox>
+#include <QUrl>
+#include <QVBoxLayout>
+
+THauptForm *HauptForm = nullptr;
+
+namespace {
+
+// A window smaller than this cannot be worked with.
+constexpr int MindestBreite = 400;
+constexpr int MindestHoehe = 300;
+constexpr int Maximiert = 9999;
+
+// Outlook pages by form number.
+int outlookSeite(int nummer)
+{
+    switch (nummer) {
+    case Arbeitsformular::Mitglieder: return 0;
+    case Arbeitsformular::Meisterschaften: return 1;
+    case Arbeitsformular::Einstellungen: return 2;
+    case Arbeitsformular::Drucken: return 3;
+    }
+    return 1;
+}
+
+// The help file beside the program: SKARBEL.html, .htm or .pdf, the case of the name aside.
+QString Hilfedatei()
+{
+    const QStringList ordner{Programmordner::pfad(), QCoreApplication::applicationDirPath()};
+    for (const QString &o : ordner) {
+        QDir dir(o);
+        const QStringList treffer = dir.entryList({QStringLiteral("SKARBEL.html"), QStringLiteral("SKARBEL.htm"),
+                                                   QStringLiteral("SKARBEL.pdf")},
+                                                  QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+        if (!treffer.isEmpty())
+            return dir.absoluteFilePath(treffer.first());
+    }
+    return {};
+}
+
+} // namespace
+
+THauptForm::THauptForm(QWidget *parent) : QMainWindow(parent), ImportDialog(ImportDialogAusfuehren)
+{
+    setObjectName(QStringLiteral("HauptForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    HauptForm = this;
+
+    // The status bar: the text panel of long operations and their progress bar.
+    sb_Skarbel = new QStatusBar(this);
+    sb_Skarbel->setObjectName(QStringLiteral("sb_Skarbel"));
+    sb_Skarbel->setFixedHeight(25);
+    sb_Skarbel->setSizeGripEnabled(false);
+    sb_Text = new QLabel(sb_Skarbel);
+    sb_Text->setObjectName(QStringLiteral("sb_Text"));
+    // The panels keep their widths where the window allows, and give way in a narrow one.
+    sb_Text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    sb_Text->setMaximumWidth(400);
+    pb_Druck = new QProgressBar(sb_Skarbel);
+    pb_Druck->setObjectName(QStringLiteral("pb_Druck"));
+    pb_Druck->setRange(0, 100);
+    pb_Druck->setValue(0); // a fresh bar stands at -1
+    pb_Druck->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pb_Druck->setMaximumWidth(450);
+    sb_Skarbel->addWidget(sb_Text, 400);
+    sb_Skarbel->addWidget(pb_Druck, 450);
+    setStatusBar(sb_Skarbel);
+
+    // p_Aussen: the outlook bar on the left, the host panel with the navigator panel on top.
+    p_Aussen = new QWidget(this);
+    p_Aussen->setObjectName(QStringLiteral("p_Aussen"));
+    auto *aussen = new QHBoxLayout(p_Aussen);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSpacing(0);
+
+    p_Outlook = new QWidget(p_Aussen);
+    p_Outlook->setObjectName(QStringLiteral("p_Outlook"));
+    p_Outlook->setFixedWidth(129);
+    aussen->addWidget(p_Outlook);
+
+    p_Haupt = new QWidget(p_Aussen);
+    p_Haupt->setObjectName(QStringLiteral("p_Haupt"));
+    auto *haupt = new QVBoxLayout(p_Haupt);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    haupt->setSpacing(0);
+    aussen->addWidget(p_Haupt, 1);
+
+    navPanel = new QWidget(p_Haupt);
+    navPanel->setObjectName(QStringLiteral("navPanel"));
+    navPanel->setFixedHeight(28);
+    navPanel->setAutoFillBackground(true);
+    {
+        QPalette p = navPanel->palette();
+        p.setColor(QPalette::Window, Farben::Hintergrund03);
+        navPanel->setPalette(p);
+    }
+    auto *navZeile = new QHBoxLayout(navPanel);
+    navZeile->setContentsMargins(2, 2, 2, 2);
+    navZeile->addStretch(1);
+    GroupInfoLabel = new QLabel(navPanel);
+    GroupInfoLabel->setObjectName(QStringLiteral("GroupInfoLabel"));
+    navZeile->addWidget(GroupInfoLabel);
+    nav_Default = new TcxGlobalNavigator(this, navPanel);
+    nav_Default->setObjectName(QStringLiteral("nav_Default"));
+    nav_Default->verbergeKnoepfe({TcxGlobalNavigator::PriorPage, TcxGlobalNavigator::NextPage,
+                                  TcxGlobalNavigator::Refresh, TcxGlobalNavigator::SaveBookmark,
+                                  TcxGlobalNavigator::GotoBookmark, TcxGlobalNavigator::Filter});
+    navZeile->addWidget(nav_Default);
+    haupt->addWidget(navPanel);
+
+    // The work forms lie stacked below the navigator panel; the picture shows when none is open.
+    auto *host = new QWidget(p_Haupt);
+    host->setObjectName(QStringLiteral("p_Formulare"));
+    m_host = new QStackedLayout(host);
+    im_Skarbel = new QLabel(QStringLiteral("Kadrelon"), host);
+    im_Skarbel->setObjectName(QStringLiteral("im_Skarbel"));
+    im_Skarbel->setAlignment(Qt::AlignCenter);
+    {
+        QFont f = im_Skarbel->font();
+        f.setPixelSize(48);
+        f.setBold(true);
+        im_Skarbel->setFont(f);
+    }
+    m_host->addWidget(im_Skarbel);
+    haupt->addWidget(host, 1);
+    setCentralWidget(p_Aussen);
+
+    // Enter moves on like Tab in the main window and the work forms it hosts.
+    new EnterAlsTabFilter(this);
+
+    // Creation, in its order.
+    AlleFormulareGestalten();
+    FormularGestalten(this);
+    menueAnlegen();
+    outlookAnlegen();
+    Geschuetzt(this, [this] {
+        // The outlook choice of the settings dialog holds from start to start.
+        p_Outlook->setVisible(Settings().GetOutlook() != u"N");
+    });
+    groesseWiederherstellen();
+    Geschuetzt(this, [] {
+        if (!DataModule1)
+            return;
+        DataModule1->AktIdent = Settings().GetIdent();
+        DataModule1->AktBehindert = Settings().GetBehindert();
+        DataModule1->AktVeranstaltung = Settings().GetVeranstaltung();
+    });
+    TitelSetzen();
+    FNavigator = nav_Default;
+    Geschuetzt(this, [this] { ZeigeMeisterForm(1); });
+}
+
+THauptForm::~THauptForm()
+{
+    while (m_sanduhr > 0) {
+        QApplication::restoreOverrideCursor();
+        --m_sanduhr;
+    }
+    if (HauptForm == this)
+        HauptForm = nullptr;
+}
+
+// --- Caption ---
+
+QString THauptForm::Titel(const TVerein &verein, const QString &veranstaltung, bool pruefen)
+{
+    if (pruefen && verein.Sportjahr.isEmpty())
+        return Programmtitel;
+    return Programmtitel + QStringLiteral(" für ") + verein.VereinNr + u' ' + verein.Abkuerzung + u' ' + verein.Name
+           + QStringLiteral(" - ") + verein.Sportjahr + QStringLiteral("   ") + QStringLiteral("Veranstaltung ")
+           + veranstaltung;
+}
+
+void THauptForm::TitelSetzen(bool pruefen)
+{
+    if (!DataModule1) {
+        setWindowTitle(Programmtitel);
+        return;
+    }
+    setWindowTitle(Titel(DataModule1->Vereinsdaten, DataModule1->AktVeranstaltung, pruefen));
+}
+
+// --- Layout ---
+
+void THauptForm::menueAnlegen()
+{
+    QMenuBar *menue = menuBar();
+    menue->setObjectName(QStringLiteral("MainMenu"));
+    auto eintrag = [this](QMenu *m, const char *name, const QString &text, auto befehl) {
+        QAction *a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, geschuetzt(this, befehl));
+        return a;
+    };
+
+    QMenu *datei = menue->addMenu(QStringLiteral("&Datei"));
+    datei->setObjectName(QStringLiteral("Datei1"));
+    mi_Veranstalter = eintrag(datei, "mi_Veranstalter", QStringLiteral("Veranstalter auswählen"),
+                              [this] { mi_VeranstalterClick(); });
+    mi_Import = eintrag(datei, "mi_Import", QStringLiteral("Startdaten einlesen"), [this] { mi_ImportClick(); });
+    mi_Export = eintrag(datei, "mi_Export", QStringLiteral("Startdaten ausgeben"), [this] { mi_ExportClick(); });
+    // Until the release check has run, writing start data stays off.
+    mi_Export->setEnabled(false);
+    datei->addSeparator();
+    mi_Ende = eintrag(datei, "mi_Ende", QStringLiteral("&Ende"), [this] { close(); });
+
+    QMenu *mitglieder = menue->addMenu(QStringLiteral("Mitglieder"));
+    mi_Mitglieder = eintrag(mitglieder, "mi_Mitglieder", QStringLiteral("Mitglieder"),
+                            [this] { menueBefehl(Arbeitsformular::Mitglieder, 1); });
+
+    QMenu *meister = menue->addMenu(QStringLiteral("Meisterschaften"));
+    auto meisterSeite = [this](int seite) { return [this, seite] { menueBefehl(Arbeitsformular::Meisterschaften, seite); }; };
+    mi_Uebersicht = eintrag(meister, "mi_Uebersicht", QStringLiteral("Startübersicht"), meisterSeite(1));
+    mi_Starts = eintrag(meister, "mi_Starts", QStringLiteral("Starts"), meisterSeite(2));
+    mi_Gesamtuebersicht = eintrag(meister, "mi_Gesamtuebersicht", QStringLiteral("Mannschaften"), meisterSeite(3));
+    mi_Mannschaften = eintrag(meister, "mi_Mannschaften", QStringLiteral("Übersicht Namen"), meisterSeite(4));
+    mi_Ergebnisse = eintrag(meister, "mi_Ergebnisse", QStringLiteral("Übersicht Wettbewerbe"), meisterSeite(5));
+    // Opens the results page, as the outlook item of the same name does.
+    Ergebnisse = eintrag(meister, "Ergebnisse", QStringLiteral("Ergebnisse"), meisterSeite(6));
+
+    QMenu *einstellungen = menue->addMenu(QStringLiteral("Einstellungen"));
+    mi_Benutzer = eintrag(einstellungen, "mi_Benutzer", QStringLiteral("Benutzer"),
+                          [this] { menueBefehl(Arbeitsformular::Einstellungen, 1); });
+    mi_Allgemein = eintrag(einstellungen, "mi_Allgemein", QStringLiteral("Allgemein"),
+                           [this] { menueBefehl(Arbeitsformular::Einstellungen, 2); });
+
+    QMenu *drucken = menue->addMenu(QStringLiteral("Drucken"));
+    mi_Ergebnislisten = eintrag(drucken, "mi_Ergebnislisten", QStringLiteral("Ergebnislisten"),
+                                [this] { menueBefehl(Arbeitsformular::Drucken, 1); });
+
+    QMenu *hilfe = menue->addMenu(QStringLiteral("Hilfe"));
+    mi_Hilfe = eintrag(hilfe, "mi_Hilfe", QStringLiteral("Hilfe"), [this] { mi_HilfeClick(); });
+    mi_Info = eintrag(hilfe, "mi_Info", QStringLiteral("Info"), [this] { ZeigeInfo(this); });
+}
+
+void THauptForm::outlookAnlegen()
+{
+    auto *rahmen = new QVBoxLayout(p_Outlook);
+    rahmen->setContentsMargins(0, 0, 0, 0);
+    olb_Auswahl = new QToolBox(p_Outlook);
+    olb_Auswahl->setObjectName(QStringLiteral("olb_Auswahl"));
+    olb_Auswahl->setAutoFillBackground(true);
+    {
+        QPalette p = olb_Auswahl->palette();
+        p.setColor(QPalette::Window, Farben::GruppeGruen);
+        olb_Auswahl->setPalette(p);
+    }
+    rahmen->addWidget(olb_Auswahl);
+
+    using Befehl = std::function<void()>;
+    auto seite = [this](const char *name, const QString &titel, const QList<std::pair<QString, Befehl>> &eintraege) {
+        auto *liste = new QListWidget(olb_Auswahl);
+        liste->setObjectName(QString::fromLatin1(name));
+        liste->setWordWrap(true);
+        liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QPalette p = liste->palette();
+        p.setColor(QPalette::Base, Farben::GruppeGruen);
+        liste->setPalette(p);
+        for (const auto &e : eintraege)
+            liste->addItem(e.first);
+        connect(liste, &QListWidget::itemClicked, this, [this, liste, eintraege](QListWidgetItem *item) {
+            const int zeile = liste->row(item);
+            if (zeile >= 0 && zeile < eintraege.size())
+                Geschuetzt(this, eintraege[zeile].second);
+        });
+        olb_Auswahl->addItem(liste, titel);
+        return liste;
+    };
+    auto meister = [this](int s) { return Befehl([this, s] { ZeigeMeisterForm(s); }); };
+    ols_Mitglieder = seite("ols_Mitglieder", QStringLiteral("Mitglieder"),
+                           {{QStringLiteral("Mitglieder"), [this] { ZeigeMitgliedForm(1); }}});
+    ols_Meisterschaften = seite("ols_Meisterschaften", QStringLiteral("Meisterschaften"),
+                                {{QStringLiteral("Startübersicht"), meister(1)},
+                                 {QStringLiteral("Starts"), meister(2)},
+                                 {QStringLiteral("Mannschaften"), meister(3)},
+                                 {QStringLiteral("Gesamtübersicht Namen"), meister(4)},
+                                 {QStringLiteral("Gesamtübersicht Wettbewerbe"), meister(5)},
+                                 {QStringLiteral("Ergebnisse"), meister(6)}});
+    ols_Einstellungen = seite("ols_Einstellungen", QStringLiteral("Einstellungen"),
+                              {{QStringLiteral("Benutzer"), [this] { ZeigeOptionenForm(1); }},
+                               {QStringLiteral("Allgemein"), [this] { ZeigeOptionenForm(2); }}});
+    ols_Drucken = seite("ols_Drucken", QStringLiteral("Drucken"),
+                        {{QStringLiteral("Ergebnislisten"), [this] { ZeigeDruckForm(1); }}});
+    olb_Auswahl->setCurrentWidget(ols_Meisterschaften);
+}
+
+void THauptForm::OutlookZeigen(bool sichtbar)
+{
+    p_Outlook->setVisible(sichtbar);
+}
+
+void THauptForm::groesseWiederherstellen()
+{
+    resize(800, 600);
+    int hoehe = 480;
+    int breite = 640;
+    Geschuetzt(this, [&] {
+        hoehe = Settings().GetHeight();
+        breite = Settings().GetWidth();
+    });
+    if (hoehe == Maximiert && breite == Maximiert) {
+        setWindowState(Qt::WindowMaximized);
+        return;
+    }
+    // A size stored on a larger screen, or one too small to work with, is brought back
+    // into what the screen can show.
+    QScreen *bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (bildschirm) {
+        const QRect frei = bildschirm->availableGeometry();
+        breite = qBound(qMin(MindestBreite, frei.width()), breite, frei.width());
+        hoehe = qBound(qMin(MindestHoehe, frei.height()), hoehe, frei.height());
+    } else {
+        breite = qMax(MindestBreite, breite);
+        hoehe = qMax(MindestHoehe, hoehe);
+    }
+    setWindowState(Qt::WindowNoState);
+    resize(breite, hoehe);
+}
+
+// --- Showing and closing ---
+
+void THauptForm::showEvent(QShowEvent *ereignis)
+{
+    QMainWindow::showEvent(ereignis);
+    if (!m_ersteAnzeige)
+        return;
+    m_ersteAnzeige = false;
+    if (!isMaximized()) {
+        if (QScreen *bildschirm = screen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(bildschirm->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+    ExportPruefen();
+}
+
+void THauptForm::ExportPruefen()
+{
+    // Writing start data stays off while some event is not released, and also when the
+    // check itself fails.
+    mi_Export->setEnabled(false);
+    Geschuetzt(this, [this] {
+        if (!DataModule1)
+            return;
+        QSqlQuery q = DataModule1->OeffneAbfrage(QStringLiteral("SELECT *\r\nFROM TALBRIX\r\nORDER BY Ident"));
+        bool frei = true;
+        while (q.next()) {
+            if (q.value(QStringLiteral("Frei")).toString() == u"N")
+                frei = false;
+        }
+        mi_Export->setEnabled(frei);
+    });
+}
+
+void THauptForm::ExportFreigeben(bool erlaubt)
+{
+    mi_Export->setEnabled(erlaubt);
+}
+
+void THauptForm::closeEvent(QCloseEvent *ereignis)
+{
+    Geschuetzt(this, [this] {
+        if (isMaximized()) {
+            Settings().SetHeight(Maximiert);
+            Settings().SetWidth(Maximiert);
+        } else {
+            Settings().SetHeight(height());
+            Settings().SetWidth(width());
+        }
+    });
+    if (!SchliesseFormulare(-1)) {
+        ereignis->ignore();
+        return;
+    }
+    HauptForm = nullptr;
+    ereignis->accept();
+}
+
+// --- Work forms ---
+
+Arbeitsformular *THauptForm::formular(int nummer) const
+{
+    if (nummer < 1 || nummer > 4)
+        return nullptr;
+    Arbeitsformular *f = m_formulare[size_t(nummer)];
+    return f && !f->schliesstGerade() ? f : nullptr;
+}
+
+Arbeitsformular *THauptForm::formularVorne() const
+{
+    for (auto it = m_stapel.crbegin(); it != m_stapel.crend(); ++it) {
+        if (*it && !(*it)->schliesstGerade())
+            return *it;
+    }
+    return nullptr;
+}
+
+Arbeitsformular *THauptForm::erzeugen(int nummer)
+{
+    Arbeitsformular *f = nullptr;
+    switch (nummer) {
+    case Arbeitsformular::Mitglieder: f = new TMitgliedForm(*this, p_Haupt); break;
+    case Arbeitsformular::Meisterschaften: f = new TMeisterForm(*this, p_Haupt); break;
+    case Arbeitsformular::Einstellungen: f = new TOptionenForm(*this, p_Haupt); break;
+    case Arbeitsformular::Drucken: f = new TDruckForm(*this, p_Haupt); break;
+    default: return nullptr;
+    }
+    m_formulare[size_t(nummer)] = f;
+    m_host->addWidget(f);
+    return f;
+}
+
+TOptionenForm *THauptForm::OptionenFormAnlegen()
+{
+    if (!formular(Arbeitsformular::Einstellungen))
+        erzeugen(Arbeitsformular::Einstellungen);
+    return static_cast<TOptionenForm *>(formular(Arbeitsformular::Einstellungen));
+}
+
+void THauptForm::nachVorne(Arbeitsformular *f)
+{
+    m_stapel.removeAll(f);
+    m_stapel.removeAll(nullptr);
+    m_stapel.append(f);
+    m_host->setCurrentWidget(f);
+}
+
+Arbeitsformular *THauptForm::zeigeFormular(int nummer, int seite)
+{
+    Arbeitsformular *f = formular(nummer);
+    if (!f)
+        f = erzeugen(nummer);
+    f->ZeigeSeite(seite);
+    nachVorne(f);
+    olb_Auswahl->setCurrentIndex(outlookSeite(nummer));
+    // The form in front owns the keyboard: its navigator, and only its, is enabled.
+    SetzeNavigator(f->navigator());
+    return f;
+}
+
+void THauptForm::ZeigeMitgliedForm(int seite)
+{
+    zeigeFormular(Arbeitsformular::Mitglieder, seite);
+}
+
+void THauptForm::ZeigeMeisterForm(int seite)
+{
+    zeigeFormular(Arbeitsformular::Meisterschaften, seite);
+}
+
+void THauptForm::ZeigeOptionenForm(int seite)
+{
+    zeigeFormular(Arbeitsformular::Einstellungen, seite);
+}
+
+void THauptForm::ZeigeDruckForm(int seite)
+{
+    zeigeFormular(Arbeitsformular::Drucken, seite);
+}
+
+void THauptForm::menueBefehl(int nummer, int seite)
+{
+    if (!SchliesseFormulare(nummer))
+        return;
+    zeigeFormular(nummer, seite);
+}
+
+bool THauptForm::SchliesseFormulare(int behalten)
+{
+    QList<int> reihenfolge;
+    switch (behalten) {
+    case 0: reihenfolge = {1, 2, 3, 4}; break;
+    case 1: reihenfolge = {2, 3, 4}; break;
+    case 2: reihenfolge = {1, 3, 4}; break;
+    case 3: reihenfolge = {1, 2, 4}; break;
+    case 4: reihenfolge = {1, 2, 3}; break;
+    default: reihenfolge = {1, 2, 4, 3}; break;
+    }
+    for (int nummer : std::as_const(reihenfolge)) {
+        if (Arbeitsformular *f = formular(nummer)) {
+            if (!f->schliessen())
+                return false;
+        }
+    }
+    return true;
+}
+
+void THauptForm::FormularGeschlossen(Arbeitsformular *f)
+{
+    for (auto &slot : m_formulare) {
+        if (slot == f)
+            slot = nullptr;
+    }
+    m_stapel.removeAll(f);
+    m_stapel.removeAll(nullptr);
+    Arbeitsformular *vorne = formularVorne();
+    if (vorne)
+        m_host->setCurrentWidget(vorne);
+    else
+        m_host->setCurrentWidget(im_Skarbel);
+    // The form now in front gets the keyboard back; with none, the main window's own navigator.
+    SetzeNavigator(vorne ? vorne->navigator() : nullptr);
+}
+
+void THauptForm::DatenNeuLesen()
+{
+    for (int nummer = 1; nummer <= 4; ++nummer) {
+        if (Arbeitsformular *f = formular(nummer))
+            Geschuetzt(f, [f] { f->DatenNeuLesen(); });
+    }
+}
+
+// --- Navigator panel ---
+
+void THauptForm::SetzeNavigator(TcxGlobalNavigator *navigator)
+{
+    auto *zeile = static_cast<QHBoxLayout *>(navPanel->layout());
+    zeile->removeWidget(nav_Default);
+    nav_Default->hide();
+    if (!navigator)
+        navigator = nav_Default;
+    if (FNavigator && FNavigator != navigator) {
+        FNavigator->setEnabled(false);
+        // A covered navigator must not write into the label of the one in front.
+        FNavigator->setGroupInfoLabel(nullptr);
+        FNavigator->hide();
+    }
+    if (navigator->parentWidget() != navPanel)
+        navigator->setParent(navPanel);
+    zeile->removeWidget(navigator);
+    zeile->addWidget(navigator);
+    navigator->setGroupInfoLabel(GroupInfoLabel);
+    GroupInfoLabel->setText(navigator->CurrentGroup());
+    navigator->show();
+    navigator->setEnabled(true);
+    FNavigator = navigator;
+}
+
+// --- Exchange dialog, help ---
+
+void THauptForm::mi_VeranstalterClick()
+{
+    if (!SchliesseFormulare(0))
+        return;
+    const bool gewaehlt = ImportDialog(this, 3);
+    SetzeNavigator(nullptr);
+    if (!gewaehlt)
+        return;
+    Dialoge::hinweis(this, QStringLiteral("Die Veranstaltung wurde gewechselt."));
+    if (DataModule1) {
+        DataModule1->AktIdent = Settings().GetIdent();
+        DataModule1->AktBehindert = Settings().GetBehindert();
+        DataModule1->AktVeranstaltung = Settings().GetVeranstaltung();
+    }
+    TitelSetzen(false);
+    close();
+}
+
+void THauptForm::mi_ImportClick()
+{
+    if (!SchliesseFormulare(0))
+        return;
+    const bool gelesen = ImportDialog(this, 1);
+    SetzeNavigator(nullptr);
+    if (!gelesen)
+        return;
+    Settings().SetName(QStringLiteral("%"));
+    Settings().SetVorname(QStringLiteral("%"));
+    Dialoge::hinweis(this, QStringLiteral("Die Mitglieds- und Stammdaten sind übernommen.\r\n"
+                                          "Das Programm wird nun beendet.\r\n"
+                                          "Starten Sie bitte das Programm neu."));
+    close();
+}
+
+void THauptForm::mi_ExportClick()
+{
+    if (!SchliesseFormulare(0))
+        return;
+    ImportDialog(this, 2);
+    SetzeNavigator(nullptr);
+}
+
+void THauptForm::mi_HilfeClick()
+{
+    const QString datei = Hilfedatei();
+    if (datei.isEmpty()) {
+        Dialoge::hinweis(this, QStringLiteral("Es ist keine Hilfedatei installiert."));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
+        throw Fehler(QStringLiteral("Die Hilfedatei \"%1\" konnte nicht geöffnet werden.").arg(datei));
+}
+
+// --- Status text, progress, messages of long operations ---
+
+void THauptForm::statusText(const QString &text)
+{
+    sb_Text->setText(text);
+    sb_Text->repaint();
+}
+
+void THauptForm::fortschritt(int prozent)
+{
+    pb_Druck->setValue(qBound(0, prozent, 100));
+    pb_Druck->repaint();
+}
+
+void THauptForm::beschaeftigt(bool an)
+{
+    if (an) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++m_sanduhr;
+    } else if (m_sanduhr > 0) {
+        QApplication::restoreOverrideCursor();
+        --m_sanduhr;
+    }
+}
+
+void THauptForm::hinweis(const QString &text)
+{
+    Dialoge::hinweis(this, text);
+}
+
+bool THauptForm::frage(const QString &text)
+{
+    return Dialoge::frage(this, text);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "hauptform.h"
+
+#include <QPointer>
+#include <memory>
+
+class TDataModule1;
+
+// The program's start, in its fixed order:
+//   1. the INI settings "SKARBEL" beside the program (Settings()),
+//   2. the data module DataModule1: database, settings store, club record; an error is
+//      shown in a message box and the start goes on,
+//   3. the main window HauptForm, shown, with the championship form on its first page,
+//   4. the settings dialog, created hidden until the settings are first shown.
+// The caller then runs the event loop until the main window closes. The main window goes
+// first when the start object ends, the data module last.
+class Programmstart
+{
+public:
+    Programmstart();
+    ~Programmstart();
+    Programmstart(const Programmstart &) = delete;
+    Programmstart &operator=(const Programmstart &) = delete;
+
+    THauptForm *haupt() const { return m_haupt; }
+    TDataModule1 *datenmodul() const { return m_datenmodul.get(); }
+
+private:
+    std::unique_ptr<TDataModule1> m_datenmodul;
+    QPointer<THauptForm> m_haupt;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The program's message boxes. Every notice, question and error box goes through here, so
+// tests can answer them from a script instead of the screen (DialogSkript).
+namespace Dialoge {
+
+enum class Art { Hinweis, Warnung, Fehler, Frage, SpeichernVerwerfen };
+enum class Antwort { Ok, Ja, Nein, Speichern, Verwerfen, Abbrechen };
+
+// The caption of every box: the program's title.
+QString titel();
+
+void hinweis(QWidget *parent, const QString &text);   // information, OK
+void warnung(QWidget *parent, const QString &text);   // warning, OK
+void fehler(QWidget *parent, const QString &text);    // error, OK
+bool frage(QWidget *parent, const QString &text);     // Yes / No; true for Yes
+// Speichern / Verwerfen / Abbrechen for a record with pending changes.
+Antwort speichernVerwerfen(QWidget *parent, const QString &text);
+
+// Replaces the boxes (tests); an empty function returns to the screen.
+using Beantworter = std::function<Antwort(Art art, const QString &text)>;
+void setBeantworter(Beantworter beantworter);
+
+} // namespace Dialoge
+
+// Answers the boxes of one test from a list and records what was asked; questions without
+// a scripted answer are answered Ja (notices Ok). Restores the screen when it ends.
+class DialogSkript
+{
+public:
+    struct Eintrag
+    {
+        Dialoge::Art art;
+        QString text;
+    };
+
+    explicit DialogSkript(QList<Dialoge::Antwort> antworten = {});
+    ~DialogSkript();
+    DialogSkript(const DialogSkript &) = delete;
+    DialogSkript &operator=(const DialogSkript &) = delete;
+
+    void antworten(QList<Dialoge::Antwort> antworten) { m_antworten = std::move(antworten); }
+    const QList<Eintrag> &protokoll() const { return m_protokoll; }
+    QStringList texte() const;
+    void leeren() { m_protokoll.clear(); }
+
+private:
+    QList<Dialoge::Antwort> m_antworten;
+    QList<Eintrag> m_protokoll;
+};

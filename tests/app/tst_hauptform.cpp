@@ -1,0 +1,626 @@
+#include "shellumgebung.h"
+
+#include "dialoge.h"
+#include "globalnavigator.h"
+#include "meisterform.h"
+#include "mitgliedform.h"
+#include "optionenform.h"
+#include "stammdaten.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBox>
+#include <QtTest>
+
+#include <memory>
+
+// Receives the files the help command hands to the desktop.
+class Desktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> geoeffnet;
+
+public slots:
+    void oeffnen(const QUrl &url) { geoeffnet << url; }
+};
+
+class TstHauptForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void titel_data();
+    void titel();
+    void titelBeimStart();
+
+    void groesseBeimStart_data();
+    void groesseBeimStart();
+    void groesseBeimSchliessen();
+    void statusUndFortschritt();
+
+    void menuebaum();
+    void outlookEintraege();
+    void outlookOhneMenueSchliessen();
+    void menueSchliesstAndereFormulare();
+    void menueErgebnisseWieOutlook();
+    void schliesseFormulare_data();
+    void schliesseFormulare();
+
+    void navigatorDesVorderstenFormulars();
+    void navigatorZweimalUebergeben();
+    void enterAlsTab();
+
+    void startdatenAusgebenFreigabe_data();
+    void startdatenAusgebenFreigabe();
+    void startdatenAusgebenOhneDatenbank();
+    void outlookEinstellungGiltBeimStart();
+
+    void austausch_data();
+    void austausch();
+    void startdatenAusgebenOeffnetNichtsWieder();
+
+    void hilfeOhneDatei();
+    void hilfeMitDatei();
+
+private:
+    std::unique_ptr<ShellUmgebung> m_u;
+    std::unique_ptr<DialogSkript> m_skript;
+};
+
+void TstHauptForm::init()
+{
+    m_skript = std::make_unique<DialogSkript>();
+    m_u = std::make_unique<ShellUmgebung>();
+}
+
+void TstHauptForm::cleanup()
+{
+    m_u.reset();
+    m_skript.reset();
+}
+
+// --- Caption ---
+
+void TstHauptForm::titel_data()
+{
+    QTest::addColumn<QString>("sportjahr");
+    QTest::addColumn<QString>("abkuerzung");
+    QTest::addColumn<bool>("pruefen");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("Verein") << "2024" << "SV" << true
+                            << "Kadrelon an den Kreis für 4711 SV Schützen Hütte - 2024   Veranstaltung Kreis";
+    QTest::newRow("leere Abkürzung") << "2024" << "" << true
+                                     << "Kadrelon an den Kreis für 4711  Schützen Hütte - 2024   Veranstaltung Kreis";
+    QTest::newRow("kein Verein") << "" << "SV" << true << "Kadrelon an den Kreis";
+    QTest::newRow("nach Veranstaltungswechsel ohne Prüfung")
+        << "" << "SV" << false << "Kadrelon an den Kreis für 4711 SV Schützen Hütte -    Veranstaltung Kreis";
+}
+
+void TstHauptForm::titel()
+{
+    QFETCH(QString, sportjahr);
+    QFETCH(QString, abkuerzung);
+    QFETCH(bool, pruefen);
+    QFETCH(QString, erwartet);
+    TVerein v;
+    v.Sportjahr = sportjahr;
+    v.VereinNr = QStringLiteral("4711");
+    v.Abkuerzung = abkuerzung;
+    v.Name = QStringLiteral("Schützen Hütte");
+    QCOMPARE(THauptForm::Titel(v, QStringLiteral("Kreis"), pruefen), erwartet);
+}
+
+void TstHauptForm::titelBeimStart()
+{
+    m_u->verein(QStringLiteral("4711"), QStringLiteral("SV"), QStringLiteral("Schützen Hütte"));
+    m_u->sportjahr(2024);
+    m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Veranstaltung"), QStringLiteral("Bezirk Süd"));
+    m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Ident"), QStringLiteral("2"));
+    THauptForm *h = m_u->starten();
+    QCOMPARE(h->windowTitle(),
+             QStringLiteral("Kadrelon an den Kreis für 4711 SV Schützen Hütte - 2024   Veranstaltung Bezirk Süd"));
+    QCOMPARE(DataModule1->AktIdent, 2);
+    QCOMPARE(DataModule1->AktBehindert, QStringLiteral("N"));
+}
+
+// --- Size ---
+
+void TstHauptForm::groesseBeimStart_data()
+{
+    QTest::addColumn<QString>("hoehe"); // INI values, empty: missing
+    QTest::addColumn<QString>("breite");
+    QTest::addColumn<bool>("maximiert");
+    QTest::addColumn<QSize>("groesse"); // -1: the screen's free height or width; 0 x 0: usable
+    QTest::newRow("keine INI-Datei") << "" << "" << false << QSize(640, 480);
+    QTest::newRow("gespeichert") << "500" << "700" << false << QSize(700, 500);
+    QTest::newRow("9999 und 9999") << "9999" << "9999" << true << QSize();
+    QTest::newRow("nur Höhe 9999") << "9999" << "700" << false << QSize(700, -1);
+    QTest::newRow("zu groß") << "5000" << "8000" << false << QSize(-1, -1);
+    QTest::newRow("zu klein") << "10" << "20" << false << QSize(0, 0);
+    QTest::newRow("keine Zahl") << "hoch" << "breit" << false << QSize(640, 480);
+}
+
+void TstHauptForm::groesseBeimStart()
+{
+    QFETCH(QString, hoehe);
+    QFETCH(QString, breite);
+    QFETCH(bool, maximiert);
+    QFETCH(QSize, groesse);
+    if (!hoehe.isEmpty()) {
+        m_u->ini().schreiben(QStringLiteral("Speziell"), QStringLiteral("Height"), hoehe);
+        m_u->ini().schreiben(QStringLiteral("Speziell"), QStringLiteral("Width"), breite);
+    }
+    THauptForm *h = m_u->starten();
+    QCOMPARE(h->isMaximized(), maximiert);
+    if (maximiert)
+        return;
+    const QRect frei = h->screen()->availableGeometry();
+    QVERIFY(frei.intersects(h->frameGeometry()));
+    if (groesse == QSize(0, 0)) {
+        // At least 400 x 300, and the layout may ask for more.
+        QVERIFY(h->width() >= 400);
+        QCOMPARE(h->height(), 300);
+        return;
+    }
+    const QSize erwartet(groesse.width() < 0 ? frei.width() : groesse.width(),
+                         groesse.height() < 0 ? frei.height() : groesse.height());
+    QCOMPARE(h->size(), erwartet);
+}
+
+void TstHauptForm::groesseBeimSchliessen()
+{
+    THauptForm *h = m_u->starten();
+    h->resize(620, 410);
+    QVERIFY(h->close());
+    QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Height"), QString()), QStringLiteral("410"));
+    QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Width"), QString()), QStringLiteral("620"));
+    m_u->beenden();
+
+    m_u->ini().schreiben(QStringLiteral("Speziell"), QStringLiteral("Height"), QStringLiteral("9999"));
+    m_u->ini().schreiben(QStringLiteral("Speziell"), QStringLiteral("Width"), QStringLiteral("9999"));
+    h = m_u->starten();
+    QVERIFY(h->isMaximized());
+    QVERIFY(h->close());
+    QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Height"), QString()), QStringLiteral("9999"));
+    QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Width"), QString()), QStringLiteral("9999"));
+    // Closing ends the program: the main window is gone.
+    QVERIFY(HauptForm == nullptr);
+    ShellUmgebung::aufraeumen();
+    QVERIFY(m_u->haupt.isNull());
+}
+
+void TstHauptForm::statusUndFortschritt()
+{
+    THauptForm *h = m_u->starten();
+    QCOMPARE(h->pb_Druck->value(), 0);
+    QCOMPARE(h->pb_Druck->minimum(), 0);
+    QCOMPARE(h->pb_Druck->maximum(), 100);
+    Rueckmeldung &r = h->rueckmeldung();
+    r.statusText(QStringLiteral("Prüfung der Mannschaften"));
+    r.fortschritt(42);
+    QCOMPARE(h->sb_Text->text(), QStringLiteral("Prüfung der Mannschaften"));
+    QCOMPARE(h->pb_Druck->value(), 42);
+    {
+        StatusAufraeumen ende(r);
+    }
+    QCOMPARE(h->sb_Text->text(), QString());
+    QCOMPARE(h->pb_Druck->value(), 0);
+}
+
+// --- Menu and outlook bar ---
+
+void TstHauptForm::menuebaum()
+{
+    THauptForm *h = m_u->starten();
+    QStringList baum;
+    const auto menues = h->menuBar()->actions();
+    for (QAction *m : menues) {
+        baum << m->text();
+        const auto eintraege = m->menu()->actions();
+        for (QAction *a : eintraege)
+            baum << (a->isSeparator() ? QStringLiteral("  -") : QStringLiteral("  ") + a->text() + u' ' + a->objectName());
+    }
+    const QStringList erwartet{
+        "&Datei",
+        "  Veranstalter auswählen mi_Veranstalter",
+        "  Startdaten einlesen mi_Import",
+        "  Startdaten ausgeben mi_Export",
+        "  -",
+        "  &Ende mi_Ende",
+        "Mitglieder",
+        "  Mitglieder mi_Mitglieder",
+        "Meisterschaften",
+        "  Startübersicht mi_Uebersicht",
+        "  Starts mi_Starts",
+        "  Mannschaften mi_Gesamtuebersicht",
+        "  Übersicht Namen mi_Mannschaften",
+        "  Übersicht Wettbewerbe mi_Ergebnisse",
+        "  Ergebnisse Ergebnisse",
+        "Einstellungen",
+        "  Benutzer mi_Benutzer",
+        "  Allgemein mi_Allgemein",
+        "Drucken",
+        "  Ergebnislisten mi_Ergebnislisten",
+        "Hilfe",
+        "  Hilfe mi_Hilfe",
+        "  Info mi_Info",
+    };
+    QCOMPARE(baum, erwartet);
+
+    // Each championship item opens its page.
+    const QList<QPair<QAction *, int>> seiten{{h->mi_Uebersicht, 0}, {h->mi_Starts, 1}, {h->mi_Gesamtuebersicht, 2},
+                                              {h->mi_Mannschaften, 3}, {h->mi_Ergebnisse, 4}, {h->Ergebnisse, 5}};
+    for (const auto &[eintrag, seite] : seiten) {
+        eintrag->trigger();
+        auto *m = qobject_cast<TMeisterForm *>(h->formularVorne());
+        QVERIFY(m);
+        QCOMPARE(m->pc_Meisterschaft->currentIndex(), seite);
+    }
+    h->mi_Allgemein->trigger();
+    auto *o = qobject_cast<TOptionenForm *>(h->formularVorne());
+    QVERIFY(o);
+    QCOMPARE(o->pc_Einstellungen->currentWidget(), o->ts_Einstellungen);
+    QCOMPARE(h->olb_Auswahl->currentWidget(), h->ols_Einstellungen);
+}
+
+void TstHauptForm::outlookEintraege()
+{
+    THauptForm *h = m_u->starten();
+    QStringList seiten;
+    for (int i = 0; i < h->olb_Auswahl->count(); ++i) {
+        QString zeile = h->olb_Auswahl->itemText(i) + QStringLiteral(":");
+        auto *liste = qobject_cast<QListWidget *>(h->olb_Auswahl->widget(i));
+        for (int k = 0; k < liste->count(); ++k)
+            zeile += u' ' + liste->item(k)->text() + u';';
+        seiten << zeile;
+    }
+    QCOMPARE(seiten, (QStringList{
+                         "Mitglieder: Mitglieder;",
+                         "Meisterschaften: Startübersicht; Starts; Mannschaften; Gesamtübersicht Namen; "
+                         "Gesamtübersicht Wettbewerbe; Ergebnisse;",
+                         "Einstellungen: Benutzer; Allgemein;",
+                         "Drucken: Ergebnislisten;",
+                     }));
+    QCOMPARE(h->olb_Auswahl->currentWidget(), h->ols_Meisterschaften);
+    // Each championship item opens its page; "Ergebnisse" the sixth.
+    for (int k = 0; k < 6; ++k) {
+        emit h->ols_Meisterschaften->itemClicked(h->ols_Meisterschaften->item(k));
+        auto *m = qobject_cast<TMeisterForm *>(h->formularVorne());
+        QVERIFY(m);
+        QCOMPARE(m->pc_Meisterschaft->currentIndex(), k);
+    }
+}
+
+void TstHauptForm::outlookOhneMenueSchliessen()
+{
+    THauptForm *h = m_u->starten();
+    emit h->ols_Mitglieder->itemClicked(h->ols_Mitglieder->item(0));
+    QVERIFY(qobject_cast<TMitgliedForm *>(h->formularVorne()));
+    QCOMPARE(h->olb_Auswahl->currentWidget(), h->ols_Mitglieder);
+    // "Starts" while the member form is open: both exist, the championship form on top.
+    emit h->ols_Meisterschaften->itemClicked(h->ols_Meisterschaften->item(1));
+    QVERIFY(h->formular(1));
+    auto *m = qobject_cast<TMeisterForm *>(h->formularVorne());
+    QVERIFY(m);
+    QCOMPARE(m->pc_Meisterschaft->currentWidget(), m->ts_Starts);
+    QVERIFY(m->isVisible());
+    QVERIFY(!h->formular(1)->isVisible());
+    QCOMPARE(h->olb_Auswahl->currentWidget(), h->ols_Meisterschaften);
+}
+
+void TstHauptForm::menueSchliesstAndereFormulare()
+{
+    THauptForm *h = m_u->starten();
+    h->ZeigeDruckForm(1);
+    QVERIFY(h->formular(2) && h->formular(4));
+    h->mi_Mitglieder->trigger();
+    QVERIFY(!h->formular(2));
+    QVERIFY(!h->formular(4));
+    QVERIFY(qobject_cast<TMitgliedForm *>(h->formularVorne()));
+    ShellUmgebung::aufraeumen();
+    QCOMPARE(h->findChildren<TMeisterForm *>().size(), 0);
+}
+
+void TstHauptForm::menueErgebnisseWieOutlook()
+{
+    THauptForm *h = m_u->starten();
+    h->ZeigeMitgliedForm(1);
+    h->Ergebnisse->trigger();
+    auto *m = qobject_cast<TMeisterForm *>(h->formularVorne());
+    QVERIFY(m);
+    QCOMPARE(m->pc_Meisterschaft->currentWidget(), m->ts_Ergebnis);
+    // As a menu command it closes the other work forms.
+    QVERIFY(!h->formular(1));
+    QCOMPARE(m->navigator()->CurrentGroup(), QStringLiteral("Start"));
+}
+
+void TstHauptForm::schliesseFormulare_data()
+{
+    QTest::addColumn<int>("behalten");
+    QTest::addColumn<QList<int>>("reihenfolge");
+    QTest::newRow("0: alle") << 0 << QList<int>{1, 2, 3, 4};
+    QTest::newRow("1") << 1 << QList<int>{2, 3, 4};
+    QTest::newRow("2") << 2 << QList<int>{1, 3, 4};
+    QTest::newRow("3") << 3 << QList<int>{1, 2, 4};
+    QTest::newRow("4") << 4 << QList<int>{1, 2, 3};
+    QTest::newRow("-1: Programmende") << -1 << QList<int>{1, 2, 4, 3};
+}
+
+void TstHauptForm::schliesseFormulare()
+{
+    QFETCH(int, behalten);
+    QFETCH(QList<int>, reihenfolge);
+    THauptForm *h = m_u->starten();
+    h->ZeigeDruckForm(1);
+    h->ZeigeOptionenForm(1);
+    h->ZeigeMitgliedForm(1);
+    QList<int> geschlossen;
+    for (int n = 1; n <= 4; ++n) {
+        QVERIFY(h->formular(n));
+        connect(h->formular(n), &Arbeitsformular::geschlossen, this,
+                [&geschlossen](Arbeitsformular *f) { geschlossen << f->nummer(); });
+    }
+    QVERIFY(h->SchliesseFormulare(behalten));
+    QCOMPARE(geschlossen, reihenfolge);
+    for (int n = 1; n <= 4; ++n)
+        QCOMPARE(h->formular(n) != nullptr, n == behalten);
+}
+
+// --- Navigator panel ---
+
+void TstHauptForm::navigatorDesVorderstenFormulars()
+{
+    THauptForm *h = m_u->starten();
+    auto *meister = qobject_cast<TMeisterForm *>(h->formular(2));
+    QVERIFY(meister);
+    TcxGlobalNavigator *navMeister = meister->navigator();
+    QCOMPARE(h->aktuellerNavigator(), navMeister);
+    QVERIFY(navMeister->isEnabled());
+    QCOMPARE(h->GroupInfoLabel->text(), QStringLiteral("Neutral"));
+    QVERIFY(!h->nav_Default->isVisible());
+
+    h->ZeigeMitgliedForm(1);
+    TcxGlobalNavigator *navMitglied = h->formular(1)->navigator();
+    QCOMPARE(h->aktuellerNavigator(), navMitglied);
+    QVERIFY(navMitglied->isEnabled());
+    QVERIFY(!navMeister->isEnabled());
+    QCOMPARE(h->GroupInfoLabel->text(), QStringLiteral("Mitglied"));
+
+    // A group switch of the covered form must not reach the label of the one in front.
+    meister->navigator()->SetCurrentGroup(QStringLiteral("Start"));
+    QCOMPARE(h->GroupInfoLabel->text(), QStringLiteral("Mitglied"));
+
+    h->ZeigeMeisterForm(2);
+    QCOMPARE(h->aktuellerNavigator(), navMeister);
+    QVERIFY(navMeister->isEnabled());
+    QVERIFY(!navMitglied->isEnabled());
+    QCOMPARE(h->GroupInfoLabel->text(), QStringLiteral("Start"));
+
+    // The form in front closes: the one below it gets its navigator back.
+    QVERIFY(h->SchliesseFormulare(1));
+    QCOMPARE(h->formularVorne(), h->formular(1));
+    QCOMPARE(h->aktuellerNavigator(), navMitglied);
+    QVERIFY(navMitglied->isEnabled());
+    QCOMPARE(h->GroupInfoLabel->text(), QStringLiteral("Mitglied"));
+
+    // None left: the main window's own navigator.
+    QVERIFY(h->SchliesseFormulare(0));
+    QCOMPARE(h->aktuellerNavigator(), h->nav_Default);
+    QVERIFY(h->nav_Default->isEnabled());
+    QVERIFY(h->nav_Default->isVisible());
+    QCOMPARE(h->GroupInfoLabel->text(), QString());
+    ShellUmgebung::aufraeumen();
+    QCOMPARE(h->navPanel->findChildren<TcxGlobalNavigator *>().size(), 1);
+}
+
+void TstHauptForm::navigatorZweimalUebergeben()
+{
+    THauptForm *h = m_u->starten();
+    TcxGlobalNavigator *nav = h->formular(2)->navigator();
+    h->SetzeNavigator(nav);
+    h->SetzeNavigator(nav);
+    QCOMPARE(h->aktuellerNavigator(), nav);
+    QVERIFY(nav->isEnabled());
+    QVERIFY(nav->isVisible());
+    int sichtbar = 0;
+    const auto navigatoren = h->navPanel->findChildren<TcxGlobalNavigator *>();
+    for (TcxGlobalNavigator *n : navigatoren)
+        sichtbar += n->isVisible() ? 1 : 0;
+    QCOMPARE(sichtbar, 1);
+    QCOMPARE(h->navPanel->layout()->indexOf(nav), h->navPanel->layout()->count() - 1);
+}
+
+void TstHauptForm::enterAlsTab()
+{
+    THauptForm *h = m_u->starten();
+    QVERIFY(QTest::qWaitForWindowActive(h));
+    h->ZeigeOptionenForm(1);
+    auto *o = qobject_cast<TOptionenForm *>(h->formularVorne());
+    o->ed_Verband->setFocus();
+    QVERIFY(o->ed_Verband->hasFocus());
+    QTest::keyClick(o->ed_Verband, Qt::Key_Return);
+    QVERIFY(!o->ed_Verband->hasFocus());
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->window(), h);
+
+    // A cell grid keeps Enter for itself.
+    h->ZeigeMeisterForm(4);
+    auto *m = qobject_cast<TMeisterForm *>(h->formularVorne());
+    auto *raster = new QTableWidget(2, 2, m->ts_Alles);
+    m->ts_Alles->layout()->addWidget(raster);
+    raster->show();
+    raster->setFocus();
+    QVERIFY(raster->hasFocus());
+    QTest::keyClick(raster, Qt::Key_Return);
+    QVERIFY(raster->hasFocus());
+}
+
+// --- "Startdaten ausgeben" ---
+
+void TstHauptForm::startdatenAusgebenFreigabe_data()
+{
+    QTest::addColumn<QStringList>("frei");
+    QTest::addColumn<bool>("erlaubt");
+    QTest::newRow("keine Veranstaltung") << QStringList{} << true;
+    QTest::newRow("alle freigegeben") << QStringList{"J", "J"} << true;
+    QTest::newRow("eine nicht freigegeben") << QStringList{"J", "N"} << false;
+    QTest::newRow("anderer Wert") << QStringList{"", "x"} << true;
+}
+
+void TstHauptForm::startdatenAusgebenFreigabe()
+{
+    QFETCH(QStringList, frei);
+    QFETCH(bool, erlaubt);
+    for (int i = 0; i < frei.size(); ++i)
+        m_u->sql(QStringLiteral("INSERT INTO TALBRIX (Ident, Frei) VALUES (?, ?)"), {i + 1, frei[i]});
+    THauptForm *h = m_u->starten(false);
+    QVERIFY(!h->mi_Export->isEnabled());
+    h->show();
+    QCOMPARE(h->mi_Export->isEnabled(), erlaubt);
+    h->ExportFreigeben(true);
+    QVERIFY(h->mi_Export->isEnabled());
+}
+
+void TstHauptForm::startdatenAusgebenOhneDatenbank()
+{
+    QVERIFY(QFile::remove(m_u->ordner.datenbankPfad()));
+    THauptForm *h = m_u->starten();
+    QVERIFY(m_u->fehlerBeimStart);
+    QVERIFY(!h->mi_Export->isEnabled());
+    QCOMPARE(h->windowTitle(), QStringLiteral("Kadrelon an den Kreis"));
+    // The failed check is reported like any engine error, and the program goes on.
+    QVERIFY(!m_skript->protokoll().isEmpty());
+    QCOMPARE(m_skript->protokoll().last().art, Dialoge::Art::Fehler);
+    QVERIFY(h->isVisible());
+}
+
+void TstHauptForm::outlookEinstellungGiltBeimStart()
+{
+    m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Outlook"), QStringLiteral("N"));
+    THauptForm *h = m_u->starten();
+    QVERIFY(!h->p_Outlook->isVisible());
+    m_u->beenden();
+    m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Outlook"), QStringLiteral("J"));
+    h = m_u->starten();
+    QVERIFY(h->p_Outlook->isVisible());
+}
+
+// --- Exchange dialog ---
+
+void TstHauptForm::austausch_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<bool>("ergebnis");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<bool>("beendet");
+    QTest::newRow("einlesen") << 1 << true
+                              << QStringList{"Die Mitglieds- und Stammdaten sind übernommen.\r\nDas Programm wird nun "
+                                             "beendet.\r\nStarten Sie bitte das Programm neu."}
+                              << true;
+    QTest::newRow("einlesen abgebrochen") << 1 << false << QStringList{} << false;
+    QTest::newRow("Veranstaltung gewählt") << 3 << true << QStringList{"Die Veranstaltung wurde gewechselt."} << true;
+    QTest::newRow("Veranstaltung nicht gewählt") << 3 << false << QStringList{} << false;
+    QTest::newRow("ausgeben") << 2 << false << QStringList{} << false;
+}
+
+void TstHauptForm::austausch()
+{
+    QFETCH(int, modus);
+    QFETCH(bool, ergebnis);
+    QFETCH(QStringList, meldungen);
+    QFETCH(bool, beendet);
+    m_u->verein(QStringLiteral("4711"), QStringLiteral("SV"), QStringLiteral("Hütte"));
+    m_u->sportjahr(2024);
+    m_u->ini().schreiben(QStringLiteral("Suche"), QStringLiteral("Name"), QStringLiteral("Mül"));
+    THauptForm *h = m_u->starten();
+    h->ZeigeMitgliedForm(1);
+    QList<int> aufrufe;
+    int offeneFormulare = -1;
+    h->ImportDialog = [&](QWidget *, int m) {
+        aufrufe << m;
+        offeneFormulare = 0;
+        for (int n = 1; n <= 4; ++n)
+            offeneFormulare += h->formular(n) ? 1 : 0;
+        if (m == 3 && ergebnis) {
+            // The dialog stores the chosen event.
+            m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Ident"), QStringLiteral("3"));
+            m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Behindert"), QStringLiteral("J"));
+            m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Veranstaltung"), QStringLiteral("Bezirk"));
+        }
+        return ergebnis;
+    };
+    QAction *befehl = modus == 1 ? h->mi_Import : modus == 2 ? h->mi_Export : h->mi_Veranstalter;
+    befehl->setEnabled(true);
+    const QString titelVorher = h->windowTitle();
+    m_skript->leeren();
+    befehl->trigger();
+
+    QCOMPARE(aufrufe, QList<int>{modus});
+    QCOMPARE(offeneFormulare, 0);
+    QCOMPARE(m_skript->texte(), meldungen);
+    QCOMPARE(HauptForm == nullptr, beendet);
+    QCOMPARE(h->isVisible(), !beendet);
+    QCOMPARE(h->aktuellerNavigator(), h->nav_Default);
+    const QString suche = m_u->ini().lesen(QStringLiteral("Suche"), QStringLiteral("Name"), QString());
+    QCOMPARE(suche, modus == 1 && ergebnis ? QStringLiteral("%") : QStringLiteral("Mül"));
+    if (modus == 1 && ergebnis)
+        QCOMPARE(m_u->ini().lesen(QStringLiteral("Suche"), QStringLiteral("Vorname"), QString()), QStringLiteral("%"));
+    if (modus == 3 && ergebnis) {
+        QCOMPARE(DataModule1->AktIdent, 3);
+        QCOMPARE(DataModule1->AktBehindert, QStringLiteral("J"));
+        QCOMPARE(h->windowTitle(), QStringLiteral("Kadrelon an den Kreis für 4711 SV Hütte - 2024   Veranstaltung Bezirk"));
+    } else {
+        QCOMPARE(h->windowTitle(), titelVorher);
+    }
+}
+
+void TstHauptForm::startdatenAusgebenOeffnetNichtsWieder()
+{
+    THauptForm *h = m_u->starten();
+    h->ZeigeDruckForm(1);
+    h->ImportDialog = [](QWidget *, int) { return false; };
+    h->mi_ExportClick();
+    for (int n = 1; n <= 4; ++n)
+        QVERIFY(!h->formular(n));
+    QVERIFY(!h->formularVorne());
+}
+
+// --- Help ---
+
+void TstHauptForm::hilfeOhneDatei()
+{
+    THauptForm *h = m_u->starten();
+    m_skript->leeren();
+    h->mi_Hilfe->trigger();
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("Es ist keine Hilfedatei installiert.")});
+}
+
+void TstHauptForm::hilfeMitDatei()
+{
+    const QString datei = m_u->ordner.schreiben(QStringLiteral("Skarbel.html"), "<html>Hilfe</html>");
+    Desktop desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "oeffnen");
+    THauptForm *h = m_u->starten();
+    m_skript->leeren();
+    h->mi_Hilfe->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QCOMPARE(m_skript->texte(), QStringList{});
+    QCOMPARE(desktop.geoeffnet, QList<QUrl>{QUrl::fromLocalFile(datei)});
+}
+
+QTEST_MAIN(TstHauptForm)
+#include "tst_hauptform.moc"

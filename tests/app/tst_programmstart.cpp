@@ -1,0 +1,95 @@
+#include "datamodule.h"
+#include "database.h"
+#include "dialoge.h"
+#include "hauptform.h"
+#include "inidatei.h"
+#include "meisterform.h"
+#include "optionenform.h"
+#include "programmstart.h"
+#include "testumgebung.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolBox>
+#include <QtTest>
+
+class TstProgrammstart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startMitDatenbank();
+    void startOhneDatenbankGehtWeiter();
+};
+
+void TstProgrammstart::startMitDatenbank()
+{
+    TestUmgebung ordner;
+    {
+        Database db(QStringLiteral("programmstart_vorbereiten"));
+        ordner.oeffnen(db);
+        db.ausfuehren(QStringLiteral("INSERT INTO VEREIN (VereinNr, Titel, Abkuerzung, Name) "
+                                     "VALUES ('4711', '', 'SV', 'Schützen Hütte')"));
+        db.ausfuehren(QStringLiteral("INSERT INTO TALBRIX (Ident, Veranstaltung, Frei) VALUES (1, 'Kreis', 'J')"));
+        db.ausfuehren(QStringLiteral("INSERT INTO TALBRIX (Ident, Veranstaltung, Frei) VALUES (2, 'Bezirk', 'N')"));
+    }
+    IniDatei ini(ordner.datei(QStringLiteral("SKARBEL.INI")));
+    ini.schreiben(QStringLiteral("Global"), QStringLiteral("Ident"), QStringLiteral("2"));
+    ini.schreiben(QStringLiteral("Global"), QStringLiteral("Veranstaltung"), QStringLiteral("Bezirk"));
+    DialogSkript skript;
+    {
+        Programmstart start;
+        // 2. the data module, before the main window that reads it
+        QCOMPARE(DataModule1, start.datenmodul());
+        QCOMPARE(DataModule1->Vereinsdaten.VereinNr, QStringLiteral("4711"));
+        QVERIFY(!DataModule1->Vereinsdaten.Sportjahr.isEmpty());
+        QCOMPARE(ini.lesen(QStringLiteral("Datenbank"), QStringLiteral("Pfad"), QString()),
+                 ordner.datei(QStringLiteral("DB")));
+        // 3. the main window with the current event, the caption and the championship form
+        THauptForm *h = start.haupt();
+        QVERIFY(h);
+        QCOMPARE(HauptForm, h);
+        QVERIFY(h->isVisible());
+        QCOMPARE(DataModule1->AktIdent, 2);
+        QCOMPARE(h->windowTitle(), QStringLiteral("Kadrelon an den Kreis für 4711 SV Schützen Hütte - %1   "
+                                                  "Veranstaltung Bezirk")
+                                       .arg(DataModule1->Vereinsdaten.Sportjahr));
+        auto *meister = qobject_cast<TMeisterForm *>(h->formularVorne());
+        QVERIFY(meister);
+        QCOMPARE(meister->pc_Meisterschaft->currentWidget(), meister->ts_Uebersicht);
+        QCOMPARE(h->olb_Auswahl->currentWidget(), static_cast<QWidget *>(h->ols_Meisterschaften));
+        QVERIFY(!h->mi_Export->isEnabled());
+        // 4. the settings dialog, created and hidden
+        auto *optionen = qobject_cast<TOptionenForm *>(h->formular(3));
+        QVERIFY(optionen);
+        QVERIFY(!optionen->isVisible());
+        QCOMPARE(h->formularVorne(), meister);
+        QCOMPARE(skript.protokoll().size(), 0);
+    }
+    QVERIFY(!DataModule1);
+    QVERIFY(!HauptForm);
+}
+
+void TstProgrammstart::startOhneDatenbankGehtWeiter()
+{
+    TestUmgebung ordner;
+    QVERIFY(QFile::remove(ordner.datenbankPfad()));
+    DialogSkript skript;
+    Programmstart start;
+    // The data module's error comes first, as the data module comes first.
+    QVERIFY(!skript.protokoll().isEmpty());
+    QCOMPARE(skript.protokoll().first().art, Dialoge::Art::Fehler);
+    QVERIFY2(skript.protokoll().first().text.contains(QStringLiteral("Skarbel.mdb")),
+             qPrintable(skript.protokoll().first().text));
+    THauptForm *h = start.haupt();
+    QVERIFY(h && h->isVisible());
+    QCOMPARE(h->windowTitle(), QStringLiteral("Kadrelon an den Kreis"));
+    QVERIFY(!h->mi_Export->isEnabled());
+    QVERIFY(h->formular(2));
+    QVERIFY(h->formular(3));
+    QVERIFY(!QFile::exists(ordner.datenbankPfad()));
+}
+
+QTEST_MAIN(TstProgrammstart)
+#include "tst_programmstart.moc"
