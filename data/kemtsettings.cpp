@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "fehler.h"
+#include "schtools.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ QVariant schluesselWert(const QString &text)
 
 QString EinstellungTrimmen(const QString &text)
 {
-    qsizetype anfang = 0;
-    qsizetype ende = text.size();
-    while (anfang < ende && text.at(anfang).unicode() <= u' ')
-        ++anfang;
-    while (ende > anfang && text.at(ende - 1).unicode() <= u' ')
-        --ende;
-    return text.mid(anfang, ende - anfang);
+    return getrimmt(text);
 }
 
 QVariant TKemtSetting::ValueGeprueft() const

@@ -139,6 +139,8 @@ bool istLeerOderSteuerzeichen(QChar c)
     return c.unicode() <= u' ';
 }
 
+} // namespace
+
 QString linksGetrimmt(const QString &text)
 {
     qsizetype i = 0;
@@ -154,6 +156,8 @@ QString getrimmt(const QString &text)
         --ende;
     return linksGetrimmt(text.left(ende));
 }
+
+namespace {
 
 // --- List files ---
 

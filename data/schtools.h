@@ -17,6 +17,11 @@ class TSettings;
 // Raises a Fehler "'<text>' ist kein gültiger Gleitkommawert" for a text that is not a number.
 double ErgebnisLesen(const QString &text);
 
+// Blanks and control characters removed at both ends / at the start, as the old string
+// routines did it (everything up to the blank counts).
+QString getrimmt(const QString &text);
+QString linksGetrimmt(const QString &text);
+
 // The value (to four decimals) in its shortest form with a decimal comma:
 // 95.5 -> "95,5", 100 -> "100", 0.25 -> "0,25".
 QString ZahlFormatieren(double wert);

@@ -17,13 +17,7 @@ constexpr int ergebnisMax = 99999;
 
 QString ohneBlanks(const QString &text)
 {
-    qsizetype anfang = 0;
-    qsizetype ende = text.size();
-    while (anfang < ende && text.at(anfang).unicode() <= u' ')
-        ++anfang;
-    while (ende > anfang && text.at(ende - 1).unicode() <= u' ')
-        --ende;
-    return text.mid(anfang, ende - anfang);
+    return getrimmt(text);
 }
 
 // Reads the fields of one line in order. Only fields that end in '|' exist: asking for
