@@ -25,6 +25,7 @@ private slots:
     void sportjahrLesefehlerUeberschreibtNicht();
     void dbVersion_data();
     void dbVersion();
+    void dbVersionKeineZahl();
     void altesErgebnisFormatWirdUmgebaut();
     void startetFuerAnderenVerein_data();
     void startetFuerAnderenVerein();
@@ -191,6 +192,29 @@ void TstDataModule::dbVersion()
     TDataModule1 dm(settings);
     dm.DataModuleCreate();
     QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), nachher);
+}
+
+void TstDataModule::dbVersionKeineZahl()
+{
+    TestUmgebung umgebung;
+    {
+        Database db("vorbereitung");
+        umgebung.oeffnen(db);
+        db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Global', 'DBVersion', 'zwei')");
+    }
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    try {
+        dm.DataModuleCreate();
+        QFAIL("keine Ausnahme");
+    } catch (const Fehler &f) {
+        QVERIFY2(f.meldung().contains("zwei"), qPrintable(f.meldung()));
+    }
+    // The stored value is left alone and the settings scope was popped.
+    QCOMPARE(dm.co_Skarbel().wert("SELECT WERT FROM EINSTELLUNGEN WHERE NAME = 'DBVersion'").toString(),
+             QStringLiteral("zwei"));
+    QCOMPARE(dm.Einstellungen().CurrentScope().Bereich, QString());
+    QVERIFY(!dm.q_Talbrix());
 }
 
 void TstDataModule::altesErgebnisFormatWirdUmgebaut()
