@@ -9,6 +9,35 @@
 
 using namespace RegelFixture;
 
+namespace {
+
+// A third event whose classes sort differently as text and as numbers ("10" before "9")
+// and whose admissions leave handicapped members without a class in either pass:
+//   9 M N 30-99 "8," | 10 M N 21-50 "7," | 90 M K 0-99 "6,"; DISKLA only 110 for class 9.
+constexpr int Textfolge = 3;
+
+void textfolgeAnlegen(Database &db)
+{
+    const struct
+    {
+        const char *klasse;
+        int von;
+        int bis;
+        const char *behindert;
+        const char *hoehere;
+    } klassen[] = {{"9", 30, 99, "N", "8,"}, {"10", 21, 50, "N", "7,"}, {"90", 0, 99, "K", "6,"}};
+    for (const auto &k : klassen) {
+        db.ausfuehren(QStringLiteral("INSERT INTO KLASSE (Ident, Klasse, Name, VonAlter, BisAlter, Geschlecht, "
+                                     "Behindert, HlKlasse) VALUES (?, ?, ?, ?, ?, 'M', ?, ?)"),
+                      {Textfolge, k.klasse, k.klasse, k.von, k.bis, k.behindert, k.hoehere});
+    }
+    db.ausfuehren(QStringLiteral("INSERT INTO DISKLA (Ident, Disziplin, Klasse, AbwEKlasse, AbwMKlasse, MDisziplin) "
+                                 "VALUES (?, '110', '9', '9,', 'XX,', '')"),
+                  {Textfolge});
+}
+
+} // namespace
+
 // The class determination reads only, so all cases share one fixture database.
 class TstKlassenermittlung : public QObject
 {
@@ -38,6 +67,7 @@ void TstKlassenermittlung::initTestCase()
     m_db = std::make_unique<Database>();
     m_umgebung->oeffnen(*m_db);
     anlegen(*m_db);
+    textfolgeAnlegen(*m_db);
     m_einstellungen = std::make_unique<TKemtSettings>();
     einstellungenVerbinden(*m_einstellungen, *m_db);
     m_gemeinsam = std::make_unique<Klassenermittlung>(*m_db, Veranstaltung, Sportjahr);
@@ -114,6 +144,17 @@ void TstKlassenermittlung::klassen_data()
     QTest::newRow("zwei Hops") << "130" << Adler << "" << v << QStringList{"10", "10,", "10,", "132", ""};
     QTest::newRow("kein dritter Hop") << "140" << Adler << "" << v << QStringList{"10", "10,", "XX,", "142", ""};
     QTest::newRow("Hop-Ziel fehlt") << "150" << Adler << "" << v << QStringList{"10", "10,", "XX,", "159", ""};
+    // Class codes sort as text: "10" comes before "9".
+    QTest::newRow("Textfolge ohne Disziplin") << "" << Brand << "" << Textfolge
+                                              << QStringList{"10", "10,", "XX,", "", "7,"};
+    QTest::newRow("Textfolge: nicht zugelassene übergangen") << "110" << Brand << "" << Textfolge
+                                                             << QStringList{"9", "9,", "XX,", "110", "8,"};
+    QTest::newRow("in keiner Klasse zugelassen: letzte höhere Klassen") << "120" << Brand << "" << Textfolge
+                                                                        << QStringList{"", "", "", "120", "8,"};
+    // The handicap class of the first pass is met but not admitted, and the second pass
+    // (women, no classes) finds nothing: not admitted, the higher classes carry over.
+    QTest::newRow("Behindertenklasse ohne Zulassung") << "120" << Moor << "K" << Textfolge
+                                                      << QStringList{"", "", "", "120", "6,"};
     QTest::newRow("Einzelklasse einer anderen Klasse") << "160" << Christ << "" << v
                                                        << QStringList{"20", "25,", "XX,", "160", ""};
 }

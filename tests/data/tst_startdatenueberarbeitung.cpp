@@ -38,6 +38,11 @@ void TstStartdatenUeberarbeitung::init()
     m_db = std::make_unique<Database>();
     m_umgebung->oeffnen(*m_db);
     anlegen(*m_db);
+    // Two more admissions of class 10: no team classes at all (170), and a team class
+    // followed by "XX" (171).
+    m_db->ausfuehren("INSERT INTO DISKLA (Ident, Disziplin, Klasse, AbwEKlasse, AbwMKlasse, MDisziplin) "
+                     "VALUES (?, '170', '10', '10,', '', ''), (?, '171', '10', '10,', '10,XX,', '')",
+                     {Veranstaltung, Veranstaltung});
 }
 
 void TstStartdatenUeberarbeitung::cleanup()
@@ -86,6 +91,14 @@ void TstStartdatenUeberarbeitung::einStart_data()
                                                                << QStringList{"10", "2", "10", "121", "4711"};
     QTest::newRow("Mannschaft aufgelöst") << Dorn << "110" << QStringList{"50", "1", "10", "110", "4711"} << j
                                           << QStringList{"50", "", "", "", ""};
+    // The team classes are scanned in order up to the start's own class or "XX".
+    QTest::newRow("keine Mannschaftsklassen") << Adler << "170" << QStringList{"10", "1", "10", "170", "4711"} << j
+                                              << QStringList{"10", "1", "", "170", "4711"};
+    QTest::newRow("eigene Mannschaftsklasse vor XX") << Adler << "171" << QStringList{"10", "1", "10", "171", "4711"}
+                                                     << j << QStringList{"10", "1", "10", "171", "4711"};
+    QTest::newRow("XX vor der ersten passenden: aufgelöst") << Adler << "171"
+                                                          << QStringList{"10", "1", "20", "171", "4711"} << j
+                                                          << QStringList{"10", "", "", "", ""};
     QTest::newRow("nicht mehr zugelassen") << Ohm << "110" << QStringList{"25", "", "", "", ""} << j << QStringList{};
     QTest::newRow("Behinderung") << Hahn << "110" << QStringList{"10", "", "", "", ""} << j
                                  << QStringList{"90", "", "", "", ""};

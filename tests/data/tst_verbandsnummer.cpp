@@ -38,6 +38,10 @@ void TstVerbandsnummer::nummer_data()
     QTest::newRow("ß zuletzt") << "Ute" << "Groß" << 1961 << 3 << 0 << "UTEGROß" << "62049093";
     QTest::newRow("ü zuletzt") << "Kraus" << "Jü" << 1970 << 7 << 0 << "KRAUSJÜ" << "71087500";
     QTest::newRow("nur ß") << "X" << "ß" << 1988 << 8 << 0 << "Xß" << "88333535";
+    // ÿ has its capital Ÿ only in the code page's upper half (byte 0x9F).
+    QTest::newRow("ÿ zuletzt") << "Kraus" << "Jÿ" << 1970 << 7 << 0 << "KRAUSJŸ" << "71044739";
+    QTest::newRow("Ziffer zuletzt") << "Kraus" << "J1" << 1970 << 7 << 0 << "KRAUSJ1" << "70967637";
+    QTest::newRow("Leerzeichen zuletzt") << "Kraus" << "J " << 1970 << 7 << 0 << "KRAUSJ " << "70955752";
     QTest::newRow("Umlaut in beiden") << "Zoë" << "Öle" << 1999 << 2 << 0 << "ZOOELE" << "99775522";
     QTest::newRow("Ä vorn") << "Ärger" << "Eva" << 1950 << 6 << 0 << "AERGEREVA" << "51292684";
     QTest::newRow("Straße") << "Straße" << "Ö" << 1988 << 8 << 0 << "STRASSEÖ" << "89266635";
@@ -48,11 +52,15 @@ void TstVerbandsnummer::nummer_data()
     // The years 2000 to 2009 count like 2010 to 2019.
     QTest::newRow("2000") << "Schmidt" << "Anna" << 2000 << 1 << 0 << "SCHMIDTANNA" << "11591976";
     QTest::newRow("2010") << "Schmidt" << "Anna" << 2010 << 1 << 0 << "SCHMIDTANNA" << "11591976";
+    QTest::newRow("1905 wie 2005") << "Weiß" << "Jörg" << 1905 << 11 << 0 << "WEISSJOERG" << "16528814";
     QTest::newRow("Jö 2000") << "Kraus" << "Jö" << 2000 << 1 << 0 << "KRAUSJÖ" << "11023294";
 
     QTest::newRow("Zusatz") << "Müller" << "Hans" << 1980 << 5 << 7 << "MUELLERHANS" << "81648101";
     // Nine digits: kept whole, never cut to eight.
     QTest::newRow("neunstellig") << "Berkater" << "José" << 1998 << 5 << 0 << "BERKATERJOSÉ" << "100000031";
+    // The sums wrap around in signed 32 bits as the organiser's program computes them.
+    QTest::newRow("32-Bit-Überlauf") << QString(7000, u'Z') << "A" << 1980 << 5 << 0 << QString(7000, u'Z') + u'A'
+                                     << "-29573035";
 }
 
 void TstVerbandsnummer::nummer()
