@@ -20,6 +20,24 @@ QString ohneBlanks(const QString &text)
     return getrimmt(text);
 }
 
+// A value holding the field separator or a line break would shift every following field
+// (or line) for the organiser's reader, so it is refused instead of written.
+const QString &ausgebbar(const QString &wert, const char *feld)
+{
+    for (const QChar c : wert) {
+        if (c != u'|' && c != u'\r' && c != u'\n')
+            continue;
+        QString gezeigt = wert;
+        gezeigt.replace(u'\r', u' ').replace(u'\n', u' ');
+        throw Fehler(QStringLiteral("Der Wert „%1“ im Feld %2 kann nicht in eine Austauschdatei "
+                                    "geschrieben werden: %3")
+                         .arg(gezeigt, QString::fromUtf8(feld),
+                              c == u'|' ? QStringLiteral("das Zeichen „|“ trennt dort die Felder.")
+                                        : QStringLiteral("ein Zeilenumbruch trennt dort die Zeilen.")));
+    }
+    return wert;
+}
+
 // Reads the fields of one line in order. Only fields that end in '|' exist: asking for
 // more than the layout allows is refused up front, so NaechstesFeld's restart at the
 // beginning of the line never hands a value to the wrong column.
@@ -123,9 +141,11 @@ QString archivName(const QString &vereinNr)
 
 QStringList kopfzeilen(const TVerein &verein, const QString &sportjahr)
 {
-    return {rechtsbuendig(verein.VereinNr, 4),
-            linksbuendig(ohneBlanks(verein.Abkuerzung + u' ' + verein.Name), 6),
-            rechtsbuendig(mitgliedsdateiName(sportjahr, verein.VereinNr), 12)};
+    const QString &vereinNr = ausgebbar(verein.VereinNr, "VereinNr");
+    const QString name = ausgebbar(verein.Abkuerzung, "Abkuerzung") + u' ' + ausgebbar(verein.Name, "Name");
+    return {rechtsbuendig(vereinNr, 4),
+            linksbuendig(ohneBlanks(name), 6),
+            rechtsbuendig(mitgliedsdateiName(sportjahr, vereinNr), 12)};
 }
 
 QString abschnittszeileVeranstalter()
@@ -136,7 +156,8 @@ QString abschnittszeileVeranstalter()
 QString veranstaltungszeile(const TTalbrix &v)
 {
     return rechtsbuendig(QStringLiteral("%1").arg(v.Ident, 2, 10, QChar(u'0')), 2) + u'|'
-           + linksbuendig(v.Veranstaltung, 20) + u'|' + linksbuendig(v.Bezeichnung, 50) + u'|';
+           + linksbuendig(ausgebbar(v.Veranstaltung, "Veranstaltung"), 20) + u'|'
+           + linksbuendig(ausgebbar(v.Bezeichnung, "Bezeichnung"), 50) + u'|';
 }
 
 QString schluessel(const QString &orgMitglNr, const QString &mitglNr)
@@ -148,20 +169,20 @@ QString mitgliedszeile(const MitgliedSatz &m)
 {
     const QString geschlecht = m.Geschlecht.toLower();
     const QStringList felder{
-        rechtsbuendig(schluessel(m.OrgMitglNr, m.MitglNr), 10),
-        linksbuendig(m.Name, 25),
-        linksbuendig(m.Vorname, 20),
-        rechtsbuendig(m.Jahrgang, 4),
-        rechtsbuendig(m.Monat, 2),
-        rechtsbuendig(m.Tag, 2),
+        rechtsbuendig(schluessel(ausgebbar(m.OrgMitglNr, "OrgMitglNr"), ausgebbar(m.MitglNr, "MitglNr")), 10),
+        linksbuendig(ausgebbar(m.Name, "Name"), 25),
+        linksbuendig(ausgebbar(m.Vorname, "Vorname"), 20),
+        rechtsbuendig(ausgebbar(m.Jahrgang, "Jahrgang"), 4),
+        rechtsbuendig(ausgebbar(m.Monat, "Monat"), 2),
+        rechtsbuendig(ausgebbar(m.Tag, "Tag"), 2),
         rechtsbuendig(geschlecht == u"m" || geschlecht == u"w" ? geschlecht : QStringLiteral("m"), 1),
         rechtsbuendig(m.HlKlasse.isEmpty() ? QStringLiteral("n") : QStringLiteral("j"), 1),
-        rechtsbuendig(m.Behindert.toLower(), 1),
-        linksbuendig(m.Titel, 10),
-        rechtsbuendig(m.HlKlasse, 2),
+        rechtsbuendig(ausgebbar(m.Behindert, "Behindert").toLower(), 1),
+        linksbuendig(ausgebbar(m.Titel, "Titel"), 10),
+        rechtsbuendig(ausgebbar(m.HlKlasse, "HlKlasse"), 2),
         rechtsbuendig(QString(), 4),
         linksbuendig(QString(), 8),
-        linksbuendig(m.GebName, 25),
+        linksbuendig(ausgebbar(m.GebName, "GebName"), 25),
         linksbuendig(m.OrgMitglNr, 8),
     };
     return felder.join(u'|') + u'|';
@@ -169,14 +190,15 @@ QString mitgliedszeile(const MitgliedSatz &m)
 
 QString startzeile(const StartSatz &s)
 {
+    const QString &mannschNr = ausgebbar(s.MannschNr, "MannschNr");
     const QStringList felder{
-        rechtsbuendig(schluessel(s.OrgMitglNr, s.MitglNr), 10),
-        linksbuendig(s.Disziplin, 5),
-        linksbuendig(s.EKlasse, 3),
+        rechtsbuendig(schluessel(ausgebbar(s.OrgMitglNr, "OrgMitglNr"), ausgebbar(s.MitglNr, "MitglNr")), 10),
+        linksbuendig(ausgebbar(s.Disziplin, "Disziplin"), 5),
+        linksbuendig(ausgebbar(s.EKlasse, "EKlasse"), 3),
         rechtsbuendig(rechtsbuendig(ZahlFormatieren(s.Ergebnis), 7), 4),
-        linksbuendig(s.MDisziplin, 5),
-        linksbuendig(s.MKlasse, 3),
-        rechtsbuendig(s.MannschNr.isEmpty() ? QString() : s.MannschNr.rightJustified(2, u'0'), 2),
+        linksbuendig(ausgebbar(s.MDisziplin, "MDisziplin"), 5),
+        linksbuendig(ausgebbar(s.MKlasse, "MKlasse"), 3),
+        rechtsbuendig(mannschNr.isEmpty() ? QString() : mannschNr.rightJustified(2, u'0'), 2),
         rechtsbuendig(QString(), 2),
         rechtsbuendig(QString(), 5),
         rechtsbuendig(QString(), 4),
@@ -184,10 +206,10 @@ QString startzeile(const StartSatz &s)
         s.Abmeldung.compare(u"J", Qt::CaseInsensitive) == 0 ? QStringLiteral("j") : QStringLiteral("n"),
         QStringLiteral("n"),
         rechtsbuendig(QString(), 2),
-        linksbuendig(s.VereinNr, 9),
+        linksbuendig(ausgebbar(s.VereinNr, "VereinNr"), 9),
         rechtsbuendig(QString(), 12),
-        linksbuendig(s.MVereinNr, 9),
-        linksbuendig(s.WaffenGrp, 3),
+        linksbuendig(ausgebbar(s.MVereinNr, "MVereinNr"), 9),
+        linksbuendig(ausgebbar(s.WaffenGrp, "WaffenGrp"), 3),
         rechtsbuendig(QStringLiteral("%1").arg(s.Ident, 2, 10, QChar(u'0')), 2),
     };
     return felder.join(u'|') + u'|';

@@ -27,6 +27,8 @@ QString startdateiName(const QString &sportjahr, const QString &vereinNr);      
 QString archivName(const QString &vereinNr);                                           // 123456.ZIP
 
 // --- Lines written by the club ---
+// A value holding '|' or a line break would shift the organiser's fields: each of these
+// raises a Fehler naming the value and its column instead of writing it.
 // Three header lines for one club row: number, abbreviation and name, member file name.
 QStringList kopfzeilen(const TVerein &verein, const QString &sportjahr);
 // The one section line the club writes.

@@ -22,6 +22,8 @@ private slots:
     void mitgliedSchreiben();
     void startSchreiben_data();
     void startSchreiben();
+    void trennzeichenImWert_data();
+    void trennzeichenImWert();
     void zeilenLesen_data();
     void zeilenLesen();
     void spaltenLesen_data();
@@ -181,6 +183,70 @@ void TstAustauschformat::startSchreiben()
     s.MVereinNr = "654321";
     s.WaffenGrp = "LG";
     QCOMPARE(startzeile(s), zeile);
+}
+
+void TstAustauschformat::trennzeichenImWert_data()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("meldung");
+    const QString nicht = "kann nicht in eine Austauschdatei geschrieben werden: ";
+    const QString strich = nicht + "das Zeichen „|“ trennt dort die Felder.";
+    const QString umbruch = nicht + "ein Zeilenumbruch trennt dort die Zeilen.";
+    QTest::newRow("mitglied name mit strich")
+        << "Mitglied" << "Name" << "Müller|Lüdenscheidt"
+        << "Der Wert „Müller|Lüdenscheidt“ im Feld Name " + strich;
+    QTest::newRow("mitglied geburtsname mit zeilenumbruch")
+        << "Mitglied" << "GebName" << "Schütz\r\nKrause"
+        << "Der Wert „Schütz  Krause“ im Feld GebName " + umbruch;
+    QTest::newRow("start waffengruppe mit strich")
+        << "Start" << "WaffenGrp" << "L|G" << "Der Wert „L|G“ im Feld WaffenGrp " + strich;
+    QTest::newRow("veranstaltung mit zeilenumbruch")
+        << "Veranstalter" << "Bezeichnung" << "KM\nLG"
+        << "Der Wert „KM LG“ im Feld Bezeichnung " + umbruch;
+    // A line break in the club's name would move the member file name off the third line.
+    QTest::newRow("kopf mit zeilenumbruch")
+        << "Kopf" << "Name" << "Tell\nOberau"
+        << "Der Wert „Tell Oberau“ im Feld Name " + umbruch;
+}
+
+// A value with the field separator or a line break would shift the organiser's fields:
+// it is refused, never written.
+void TstAustauschformat::trennzeichenImWert()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(QString, meldung);
+    try {
+        if (typ == "Mitglied") {
+            MitgliedSatz m;
+            m.MitglNr = "00000815";
+            (feld == "GebName" ? m.GebName : m.Name) = wert;
+            mitgliedszeile(m);
+        } else if (typ == "Start") {
+            StartSatz st;
+            st.MitglNr = "00000815";
+            st.WaffenGrp = wert;
+            startzeile(st);
+        } else if (typ == "Veranstalter") {
+            TTalbrix t;
+            t.Ident = 1;
+            t.Veranstaltung = "KM";
+            t.Bezeichnung = wert;
+            veranstaltungszeile(t);
+        } else {
+            TVerein v;
+            v.VereinNr = "123456";
+            v.Abkuerzung = "SVT";
+            v.Name = wert;
+            kopfzeilen(v, "2024");
+        }
+        QFAIL("der Wert wurde geschrieben");
+    } catch (const Fehler &e) {
+        QCOMPARE(e.meldung(), meldung);
+    }
 }
 
 // Reads one line of the given type and shows the record as "field|field|..."; an error
