@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -33,6 +35,29 @@ QStringList alleDateien(const QString &ordner)
     QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     std::sort(namen.begin(), namen.end(), vorOhneGrossKlein);
     return namen;
+}
+
+// The rights a newly created file gets (0666 less the umask): a temporary file is made for
+// the owner alone, but the files put in its place are handed over like any other file.
+QFileDevice::Permissions neueDateiRechte()
+{
+    const mode_t maske = ::umask(0);
+    ::umask(maske);
+    const mode_t modus = 0666 & ~maske;
+    QFileDevice::Permissions rechte;
+    if (modus & S_IRUSR)
+        rechte |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (modus & S_IWUSR)
+        rechte |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (modus & S_IRGRP)
+        rechte |= QFileDevice::ReadGroup;
+    if (modus & S_IWGRP)
+        rechte |= QFileDevice::WriteGroup;
+    if (modus & S_IROTH)
+        rechte |= QFileDevice::ReadOther;
+    if (modus & S_IWOTH)
+        rechte |= QFileDevice::WriteOther;
+    return rechte;
 }
 
 QString ohneEndblanks(QString name)
@@ -140,6 +165,8 @@ void allesOderNichtsSchreiben(const QList<Ausgabedatei> &dateien)
         if (tmp->write(d.inhalt) != d.inhalt.size() || !tmp->flush())
             throw schreibfehler(d.pfad, tmp->errorString());
         tmp->close();
+        // A replaced file keeps its rights; a new one gets those of any new file.
+        tmp->setPermissions(ziel.exists() ? QFile::permissions(d.pfad) : neueDateiRechte());
         temporaere.push_back(std::move(tmp));
     }
 
