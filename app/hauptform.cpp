@@ -166,8 +166,9 @@ THauptForm::THauptForm(QWidget *parent) : QMainWindow(parent), ImportDialog(Impo
     menueAnlegen();
     outlookAnlegen();
     Geschuetzt(this, [this] {
-        // The outlook choice of the settings dialog holds from start to start.
-        p_Outlook->setVisible(Settings().GetOutlook() != u"N");
+        // The outlook choice of the settings dialog holds from start to start; as in the
+        // dialog, only "J" means "Bedienung mit Outlook".
+        p_Outlook->setVisible(Settings().GetOutlook() == u"J");
     });
     groesseWiederherstellen();
     Geschuetzt(this, [] {
@@ -579,7 +580,7 @@ void THauptForm::mi_VeranstalterClick()
     SetzeNavigator(nullptr);
     if (!gewaehlt)
         return;
-    Dialoge::hinweis(this, QStringLiteral("Die Veranstaltung wurde gewechselt."));
+    Dialoge::meldung(this, QStringLiteral("Die Veranstaltung wurde gewechselt."));
     if (DataModule1) {
         DataModule1->AktIdent = Settings().GetIdent();
         DataModule1->AktBehindert = Settings().GetBehindert();
@@ -599,7 +600,7 @@ void THauptForm::mi_ImportClick()
         return;
     Settings().SetName(QStringLiteral("%"));
     Settings().SetVorname(QStringLiteral("%"));
-    Dialoge::hinweis(this, QStringLiteral("Die Mitglieds- und Stammdaten sind übernommen.\r\n"
+    Dialoge::meldung(this, QStringLiteral("Die Mitglieds- und Stammdaten sind übernommen.\r\n"
                                           "Das Programm wird nun beendet.\r\n"
                                           "Starten Sie bitte das Programm neu."));
     close();

@@ -132,6 +132,14 @@ THauptForm *TOptionenForm::hauptForm() const
     return dynamic_cast<THauptForm *>(&haupt());
 }
 
+QString TOptionenForm::Titel(const TVerein &verein, int sportjahr)
+{
+    if (verein.Sportjahr.isEmpty())
+        return THauptForm::Programmtitel;
+    return THauptForm::Programmtitel + QStringLiteral(" für ") + verein.VereinNr + u' ' + verein.Name
+           + QStringLiteral(" - ") + QString::number(sportjahr);
+}
+
 void TOptionenForm::ZeigeSeite(int seite)
 {
     {
@@ -211,7 +219,7 @@ void TOptionenForm::sp_SportjahrChange(int jahr)
     if (!dm.Vereinsdaten.Sportjahr.isEmpty())
         dm.Vereinsdaten.Sportjahr = QString::number(jahr);
     if (THauptForm *h = hauptForm())
-        h->TitelSetzen();
+        h->setWindowTitle(Titel(dm.Vereinsdaten, jahr));
     if (!Dialoge::frage(this, QStringLiteral("Wenn Sie das Sportjahr verändern,\n\r"
                                              "dann werden die Startdaten überarbeitet.\n\r"
                                              "Möchten Sie die Überarbeitung durchführen?"))) {

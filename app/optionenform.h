@@ -11,6 +11,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class THauptForm;
+struct TVerein;
 
 // The settings dialog (work form 3): the association name of the report headers, the
 // operation with or without the outlook bar, the folder choice for RTF output, and the
@@ -28,6 +29,11 @@ public:
 
     // 1 "Benutzer", 2 "Steuerung"; any other number keeps the page; the page is loaded.
     void ZeigeSeite(int seite) override;
+
+    // The main window's caption after a change of the sport year: the club number, its name
+    // and the new year, without the abbreviation and the event (the next start shows the full
+    // caption again); the short title when there is no club.
+    static QString Titel(const TVerein &verein, int sportjahr);
 
     // The start-data rework after a change of the sport year (tests watch it).
     std::function<void()> Ueberarbeitung;

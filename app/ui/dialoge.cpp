@@ -11,7 +11,7 @@ Dialoge::Beantworter &beantworter()
     return b;
 }
 
-Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text)
+Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, bool mitSymbol = true)
 {
     if (beantworter())
         return beantworter()(art, text);
@@ -44,6 +44,8 @@ Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text)
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
+    if (!mitSymbol)
+        box.setIcon(QMessageBox::NoIcon);
     switch (box.exec()) {
     case QMessageBox::Yes: return Dialoge::Antwort::Ja;
     case QMessageBox::No: return Dialoge::Antwort::Nein;
@@ -72,6 +74,11 @@ QString titel()
 void hinweis(QWidget *parent, const QString &text)
 {
     zeigen(parent, Art::Hinweis, text);
+}
+
+void meldung(QWidget *parent, const QString &text)
+{
+    zeigen(parent, Art::Hinweis, text, false);
 }
 
 void warnung(QWidget *parent, const QString &text)

@@ -17,6 +17,7 @@ enum class Antwort { Ok, Ja, Nein, Speichern, Verwerfen, Abbrechen };
 QString titel();
 
 void hinweis(QWidget *parent, const QString &text);   // information, OK
+void meldung(QWidget *parent, const QString &text);   // plain message without a symbol, OK (a Hinweis to scripts)
 void warnung(QWidget *parent, const QString &text);   // warning, OK
 void fehler(QWidget *parent, const QString &text);    // error, OK
 bool frage(QWidget *parent, const QString &text);     // Yes / No; true for Yes

@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBox>
 #include <QtTest>
 
@@ -67,11 +70,14 @@ private slots:
     void startdatenAusgebenFreigabe_data();
     void startdatenAusgebenFreigabe();
     void startdatenAusgebenOhneDatenbank();
+    void outlookEinstellungGiltBeimStart_data();
     void outlookEinstellungGiltBeimStart();
 
     void austausch_data();
     void austausch();
     void startdatenAusgebenOeffnetNichtsWieder();
+    void austauschMeldungIstSchlicht_data();
+    void austauschMeldungIstSchlicht();
 
     void hilfeOhneDatei();
     void hilfeMitDatei();
@@ -508,15 +514,31 @@ void TstHauptForm::startdatenAusgebenOhneDatenbank()
     QVERIFY(h->isVisible());
 }
 
+void TstHauptForm::outlookEinstellungGiltBeimStart_data()
+{
+    QTest::addColumn<QString>("wert"); // INI Global/Outlook; "-": missing
+    QTest::addColumn<bool>("sichtbar");
+    QTest::newRow("N") << "N" << false;
+    QTest::newRow("J") << "J" << true;
+    QTest::newRow("fehlt") << "-" << true;
+    QTest::newRow("anderer Wert") << "x" << false;
+    QTest::newRow("klein geschrieben") << "j" << false;
+}
+
 void TstHauptForm::outlookEinstellungGiltBeimStart()
 {
-    m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Outlook"), QStringLiteral("N"));
+    QFETCH(QString, wert);
+    QFETCH(bool, sichtbar);
+    if (wert != u"-")
+        m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Outlook"), wert);
     THauptForm *h = m_u->starten();
-    QVERIFY(!h->p_Outlook->isVisible());
-    m_u->beenden();
-    m_u->ini().schreiben(QStringLiteral("Global"), QStringLiteral("Outlook"), QStringLiteral("J"));
-    h = m_u->starten();
-    QVERIFY(h->p_Outlook->isVisible());
+    QCOMPARE(h->p_Outlook->isVisible(), sichtbar);
+    // The settings dialog shows the choice that is in effect.
+    h->ZeigeOptionenForm(2);
+    auto *o = qobject_cast<TOptionenForm *>(h->formularVorne());
+    QVERIFY(o);
+    QCOMPARE(o->rb_MitOutlook->isChecked(), sichtbar);
+    QCOMPARE(o->rb_OhneOutlook->isChecked(), !sichtbar);
 }
 
 // --- Exchange dialog ---
@@ -597,6 +619,49 @@ void TstHauptForm::startdatenAusgebenOeffnetNichtsWieder()
     for (int n = 1; n <= 4; ++n)
         QVERIFY(!h->formular(n));
     QVERIFY(!h->formularVorne());
+}
+
+void TstHauptForm::austauschMeldungIstSchlicht_data()
+{
+    QTest::addColumn<int>("modus");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("einlesen") << 1
+                              << "Die Mitglieds- und Stammdaten sind übernommen.\r\nDas Programm wird nun beendet.\r\n"
+                                 "Starten Sie bitte das Programm neu.";
+    QTest::newRow("Veranstaltung gewählt") << 3 << "Die Veranstaltung wurde gewechselt.";
+}
+
+void TstHauptForm::austauschMeldungIstSchlicht()
+{
+    QFETCH(int, modus);
+    QFETCH(QString, text);
+    THauptForm *h = m_u->starten();
+    h->ImportDialog = [](QWidget *, int) { return true; };
+    // The box on the screen this time.
+    m_skript.reset();
+    QString gezeigt;
+    QString titel;
+    QMessageBox::Icon symbol = QMessageBox::Critical;
+    QMessageBox::StandardButtons knoepfe;
+    QTimer warten;
+    connect(&warten, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        warten.stop();
+        gezeigt = box->text();
+        titel = box->windowTitle();
+        symbol = box->icon();
+        knoepfe = box->standardButtons();
+        box->accept();
+    });
+    warten.start(10);
+    (modus == 1 ? h->mi_Import : h->mi_Veranstalter)->trigger();
+    QCOMPARE(gezeigt, text);
+    QCOMPARE(titel, QStringLiteral("Kadrelon an den Kreis"));
+    QCOMPARE(symbol, QMessageBox::NoIcon);
+    QCOMPARE(knoepfe, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(HauptForm == nullptr);
 }
 
 // --- Help ---

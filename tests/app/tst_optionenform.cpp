@@ -40,6 +40,8 @@ private slots:
     void sportjahr_data();
     void sportjahr();
     void sportjahrNurFertigeEingabe();
+    void titelNachSportjahr_data();
+    void titelNachSportjahr();
     void ueberarbeitungLiestDieStartsVonJetzt();
     void outlookWahl();
     void verbandsbezeichnung();
@@ -139,10 +141,12 @@ void TstOptionenForm::sportjahr()
         QCOMPARE(e.art, Dialoge::Art::Frage);
     QCOMPARE(gespeichertesSportjahr(), gespeichert);
     QCOMPARE(ueberarbeitungen, ueberarbeitet ? 1 : 0);
-    // The club record and the caption follow the stored year at once.
+    // The club record and the caption follow the stored year at once; the caption of a new
+    // year names the club and the year only.
     QCOMPARE(DataModule1->Vereinsdaten.Sportjahr, QString::number(gespeichert));
     QCOMPARE(m_h->windowTitle(),
-             QStringLiteral("Kadrelon an den Kreis für 4711 SV Hütte - %1   Veranstaltung Kreis").arg(gespeichert));
+             gespeichert == 2024 ? QStringLiteral("Kadrelon an den Kreis für 4711 SV Hütte - 2024   Veranstaltung Kreis")
+                                 : QStringLiteral("Kadrelon an den Kreis für 4711 Hütte - %1").arg(gespeichert));
     // A "No" ends silently: the spin box keeps what the user set.
     QCOMPARE(o->sp_Sportjahr->value(), jahr);
 }
@@ -167,6 +171,29 @@ void TstOptionenForm::sportjahrNurFertigeEingabe()
     QCOMPARE(m_skript->texte(), QStringList{FrageUeberarbeiten});
     QCOMPARE(gesehen, QList<int>{2027});
     QCOMPARE(gespeichertesSportjahr(), 2027);
+}
+
+void TstOptionenForm::titelNachSportjahr_data()
+{
+    QTest::addColumn<QString>("sportjahr"); // of the club record; empty: no club
+    QTest::addColumn<QString>("abkuerzung");
+    QTest::addColumn<QString>("erwartet");
+    QTest::newRow("Verein") << "2024" << "SV" << "Kadrelon an den Kreis für 4711 Schützen Hütte - 2025";
+    QTest::newRow("ohne Abkürzung") << "2024" << "" << "Kadrelon an den Kreis für 4711 Schützen Hütte - 2025";
+    QTest::newRow("kein Verein") << "" << "SV" << "Kadrelon an den Kreis";
+}
+
+void TstOptionenForm::titelNachSportjahr()
+{
+    QFETCH(QString, sportjahr);
+    QFETCH(QString, abkuerzung);
+    QFETCH(QString, erwartet);
+    TVerein v;
+    v.Sportjahr = sportjahr;
+    v.VereinNr = QStringLiteral("4711");
+    v.Abkuerzung = abkuerzung;
+    v.Name = QStringLiteral("Schützen Hütte");
+    QCOMPARE(TOptionenForm::Titel(v, 2025), erwartet);
 }
 
 void TstOptionenForm::ueberarbeitungLiestDieStartsVonJetzt()
