@@ -11,13 +11,20 @@ Dialoge::Beantworter &beantworter()
     return b;
 }
 
-Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, bool mitSymbol = true)
+struct Darstellung
+{
+    bool mitSymbol = true;
+    QString titel = Dialoge::titel();
+    bool neinVorgewaehlt = false;
+};
+
+Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, const Darstellung &d = {})
 {
     if (beantworter())
         return beantworter()(art, text);
 
     QMessageBox box(parent);
-    box.setWindowTitle(Dialoge::titel());
+    box.setWindowTitle(d.titel);
     box.setText(text);
     switch (art) {
     case Dialoge::Art::Hinweis:
@@ -35,7 +42,7 @@ Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, 
     case Dialoge::Art::Frage:
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(d.neinVorgewaehlt ? QMessageBox::No : QMessageBox::Yes);
         break;
     case Dialoge::Art::SpeichernVerwerfen:
         box.setIcon(QMessageBox::Question);
@@ -44,7 +51,7 @@ Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, 
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }
-    if (!mitSymbol)
+    if (!d.mitSymbol)
         box.setIcon(QMessageBox::NoIcon);
     switch (box.exec()) {
     case QMessageBox::Yes: return Dialoge::Antwort::Ja;
@@ -78,7 +85,7 @@ void hinweis(QWidget *parent, const QString &text)
 
 void meldung(QWidget *parent, const QString &text)
 {
-    zeigen(parent, Art::Hinweis, text, false);
+    zeigen(parent, Art::Hinweis, text, Darstellung{false});
 }
 
 void warnung(QWidget *parent, const QString &text)
@@ -94,6 +101,11 @@ void fehler(QWidget *parent, const QString &text)
 bool frage(QWidget *parent, const QString &text)
 {
     return zeigen(parent, Art::Frage, text) == Antwort::Ja;
+}
+
+bool frageNeinVorgewaehlt(QWidget *parent, const QString &text, const QString &titel)
+{
+    return zeigen(parent, Art::Frage, text, Darstellung{true, titel, true}) == Antwort::Ja;
 }
 
 Antwort speichernVerwerfen(QWidget *parent, const QString &text)

@@ -21,6 +21,8 @@ void meldung(QWidget *parent, const QString &text);   // plain message without a
 void warnung(QWidget *parent, const QString &text);   // warning, OK
 void fehler(QWidget *parent, const QString &text);    // error, OK
 bool frage(QWidget *parent, const QString &text);     // Yes / No; true for Yes
+// Yes / No with its own caption and No preselected, for questions before something is lost.
+bool frageNeinVorgewaehlt(QWidget *parent, const QString &text, const QString &titel);
 // Speichern / Verwerfen / Abbrechen for a record with pending changes.
 Antwort speichernVerwerfen(QWidget *parent, const QString &text);
 

@@ -628,7 +628,7 @@ void Tdl_Import::bt_Weiter3Click()
 
     pc_Verarbeitung->setCurrentWidget(ts_Einlesen);
     // An archive's files were read from a private copy: there is nothing loose to delete.
-    if (!m_einlesen->eingeleseneDateien().isEmpty() && Dialoge::frage(this, Austauschtexte::DateienLoeschenFrage))
+    if (!m_einlesen->eingeleseneDateien().isEmpty() && Dialoge::frageNeinVorgewaehlt(this, Austauschtexte::DateienLoeschenFrage, QStringLiteral("Datenimport")))
         m_einlesen->eingeleseneDateienLoeschen();
     Dialoge::hinweis(this, Austauschtexte::NeustartNotwendig);
 }
