@@ -530,10 +530,11 @@ void Tdl_Import::bt_EinlesenClick()
 
     for (const TAuswahlEintrag &e : m_auflistung.eingelesene)
         lx_Auswahl->addItem(e.text);
+    // Plain messages without a symbol: an empty folder is nothing to warn about.
     if (!m_auflistung.konfigurationGefunden())
-        Dialoge::hinweis(this, Austauschtexte::KeineCfgDatei);
+        Dialoge::meldung(this, Austauschtexte::KeineCfgDatei);
     if (lx_Auswahl->count() == 0) {
-        Dialoge::hinweis(this, Austauschtexte::KeineStammdaten);
+        Dialoge::meldung(this, Austauschtexte::KeineStammdaten);
         pc_Verarbeitung->setCurrentWidget(ts_Einlesen);
         return;
     }
@@ -628,7 +629,8 @@ void Tdl_Import::bt_Weiter3Click()
 
     pc_Verarbeitung->setCurrentWidget(ts_Einlesen);
     // An archive's files were read from a private copy: there is nothing loose to delete.
-    if (!m_einlesen->eingeleseneDateien().isEmpty() && Dialoge::frageNeinVorgewaehlt(this, Austauschtexte::DateienLoeschenFrage, QStringLiteral("Datenimport")))
+    if (!m_einlesen->eingeleseneDateien().isEmpty()
+        && Dialoge::frageNeinVorgewaehlt(this, Austauschtexte::DateienLoeschenFrage, Austauschtexte::DateienLoeschenTitel))
         m_einlesen->eingeleseneDateienLoeschen();
     Dialoge::hinweis(this, Austauschtexte::NeustartNotwendig);
 }
@@ -656,7 +658,7 @@ void Tdl_Import::bt_AusgabeClick()
         ausgabe.schreiben(cb_Zip->isChecked());
     }
     rueckmeldung().fortschritt(0);
-    Dialoge::hinweis(this, Austauschtexte::AusgabeFertig);
+    Dialoge::meldung(this, Austauschtexte::AusgabeFertig);
 }
 
 // --- Choosing the current event ---

@@ -15,14 +15,18 @@
 #include "tdl_import.h"
 #include "testumgebung.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -34,6 +38,50 @@ using A = Dialoge::Antwort;
 namespace {
 
 const QString LoeschenFrage = QStringLiteral("Möchten Sie die Veranstaltung „Bezirk“ löschen?");
+
+// Answers the real message boxes instead of a script, so their caption, symbol and
+// preselected button can be checked: each box is noted as "caption|symbol|preselected|text"
+// and a question is answered with the next button of the list (Yes when the list is used
+// up), a notice with OK.
+class EchteBoxen : public QObject
+{
+public:
+    explicit EchteBoxen(QList<QMessageBox::StandardButton> antworten) : m_antworten(std::move(antworten))
+    {
+        connect(&m_takt, &QTimer::timeout, this, [this] { beantworten(); });
+        m_takt.start(5);
+    }
+
+    QStringList boxen;
+
+private:
+    void beantworten()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const QMessageBox::StandardButton vorgewaehlt =
+            box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
+        boxen << QStringLiteral("%1|%2|%3|%4")
+                     .arg(box->windowTitle())
+                     .arg(int(box->icon()))
+                     .arg(int(vorgewaehlt))
+                     .arg(box->text());
+        QMessageBox::StandardButton antwort = QMessageBox::Ok;
+        if (box->standardButtons() & QMessageBox::Yes)
+            antwort = m_antworten.isEmpty() ? QMessageBox::Yes : m_antworten.takeFirst();
+        box->button(antwort)->click();
+    }
+
+    QList<QMessageBox::StandardButton> m_antworten;
+    QTimer m_takt;
+};
+
+QString box(const QString &titel, QMessageBox::Icon symbol, QMessageBox::StandardButton vorgewaehlt,
+            const QString &text)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(titel).arg(int(symbol)).arg(int(vorgewaehlt)).arg(text);
+}
 
 } // namespace
 
@@ -61,6 +109,10 @@ private slots:
     void einlesenOhneZustimmung();
     void einlesenOhneDateien();
     void paarungVonHand();
+    void importOhnePaar_data();
+    void importOhnePaar();
+    void meldungsfenster_data();
+    void meldungsfenster();
 
     void startdatenAusgeben_data();
     void startdatenAusgeben();
@@ -409,6 +461,8 @@ void TstImportDialog::beispieldatenEinlesen()
     QCOMPARE(d->windowTitle(), QStringLiteral("Einlesen der Startdaten"));
     QCOMPARE(d->pc_Verarbeitung->currentWidget(), d->ts_Einlesen);
     QCOMPARE(d->lb_Laufwerk->text(), QDir::toNativeSeparators(m_austausch));
+    // Without events to choose the navigator's keys stay silent.
+    QCOMPARE(d->Navigator->CurrentGroup(), QStringLiteral("Neutral"));
 
     d->bt_Einlesen->click();
     QVERIFY2(m_skript->protokoll().isEmpty(), qPrintable(m_skript->texte().join(u'\n')));
@@ -439,6 +493,10 @@ void TstImportDialog::beispieldatenEinlesen()
     QCOMPARE(anzahl(QStringLiteral("MITGLIED")), 20);
     QCOMPARE(Settings().GetKlasse(), QStringLiteral("J"));
     QCOMPARE(QDir(m_austausch).entryList(QDir::Files, QDir::Name), dateienDanach);
+
+    // The data were read: leaving the dialog afterwards still reports it.
+    d->bt_Schliessen->click();
+    QVERIFY(d->ImportErgebnis());
 }
 
 void TstImportDialog::einlesenOhneZustimmung()
@@ -507,6 +565,104 @@ void TstImportDialog::paarungVonHand()
              QStringLiteral("Kreismeisterschaft,Kreispokal Pistole"));
 }
 
+// "Fertig stellen" without a pair: the warning comes first; after Yes the import is refused
+// with the pair list in focus, and nothing has changed.
+void TstImportDialog::importOhnePaar_data()
+{
+    QTest::addColumn<A>("antwort");
+    QTest::addColumn<QStringList>("texte");
+
+    QTest::newRow("Ja") << A::Ja
+                        << QStringList{Austauschtexte::StammdatenLoeschenWarnung,
+                                       Austauschtexte::KeineVeranstaltungenAusgewaehlt};
+    QTest::newRow("Nein") << A::Nein << QStringList{Austauschtexte::StammdatenLoeschenWarnung};
+}
+
+void TstImportDialog::importOhnePaar()
+{
+    QFETCH(A, antwort);
+    QFETCH(QStringList, texte);
+
+    veranstaltungenAnlegen();
+    beispielKopieren(QStringLiteral("Startdaten"));
+    const QStringList vorher = inhalt();
+    const QByteArray iniVorher = ini();
+    auto d = dialog(Tdl_Import::ModusEinlesen);
+    d->show();
+    d->bt_Einlesen->click();
+    d->bt_Weiter2->click();
+    QCOMPARE(d->pc_Verarbeitung->currentWidget(), d->ts_Auswahl2);
+    d->lx_AuswahlLinks->setFocus();
+
+    m_skript->antworten({antwort});
+    d->bt_Weiter3->click();
+
+    QCOMPARE(m_skript->texte(), texte);
+    if (antwort == A::Ja)
+        QCOMPARE(d->focusWidget(), d->lx_AuswahlGem);
+    QCOMPARE(d->pc_Verarbeitung->currentWidget(), d->ts_Auswahl2);
+    QVERIFY(d->bt_Zurueck->isEnabled());
+    QVERIFY(!d->ImportErgebnis());
+    QCOMPARE(inhalt(), vorher);
+    QCOMPARE(ini(), iniVorher);
+}
+
+// The real message boxes: plain messages carry no symbol, the information after the import
+// does, and the question before deleting the files read has its own caption with No
+// preselected.
+void TstImportDialog::meldungsfenster_data()
+{
+    QTest::addColumn<QString>("ablauf");
+    QTest::addColumn<QStringList>("boxen");
+
+    const QString programm = Dialoge::titel();
+    QTest::newRow("keine Dateien")
+        << "keine Dateien"
+        << QStringList{box(programm, QMessageBox::NoIcon, QMessageBox::NoButton, Austauschtexte::KeineCfgDatei),
+                       box(programm, QMessageBox::NoIcon, QMessageBox::NoButton, Austauschtexte::KeineStammdaten)};
+    QTest::newRow("Einlesen")
+        << "Einlesen"
+        << QStringList{box(QStringLiteral("Datenimport"), QMessageBox::Question, QMessageBox::No,
+                           Austauschtexte::DateienLoeschenFrage),
+                       box(programm, QMessageBox::Information, QMessageBox::NoButton,
+                           Austauschtexte::NeustartNotwendig)};
+    QTest::newRow("Ausgeben")
+        << "Ausgeben"
+        << QStringList{box(programm, QMessageBox::NoIcon, QMessageBox::NoButton, Austauschtexte::AusgabeFertig)};
+}
+
+void TstImportDialog::meldungsfenster()
+{
+    QFETCH(QString, ablauf);
+    QFETCH(QStringList, boxen);
+
+    m_skript.reset(); // the boxes appear for real
+    if (ablauf == QStringLiteral("Ausgeben")) {
+        beispielImportieren();
+        m_dm->co_Skarbel().ausfuehren("UPDATE TALBRIX SET Frei = 'J'");
+        auto d = dialog(Tdl_Import::ModusAusgeben);
+        d->show();
+        EchteBoxen echte({});
+        d->bt_Ausgabe->click();
+        QCOMPARE(echte.boxen, boxen);
+        return;
+    }
+    if (ablauf == QStringLiteral("Einlesen"))
+        beispielKopieren(QStringLiteral("Startdaten"));
+    auto d = dialog(Tdl_Import::ModusEinlesen);
+    d->show();
+    // The warning before the import is answered Yes, the question before deleting No.
+    EchteBoxen echte({QMessageBox::Yes, QMessageBox::No});
+    d->bt_Einlesen->click();
+    if (ablauf == QStringLiteral("Einlesen")) {
+        d->bt_Weiter2->click();
+        QVERIFY(d->ImportErgebnis());
+        QCOMPARE(echte.boxen.size(), 3);
+        QVERIFY(echte.boxen.takeFirst().endsWith(Austauschtexte::StammdatenLoeschenWarnung));
+    }
+    QCOMPARE(echte.boxen, boxen);
+}
+
 // --- Writing start data ---
 
 void TstImportDialog::startdatenAusgeben_data()
@@ -552,6 +708,7 @@ void TstImportDialog::startdatenAusgeben()
     auto d = dialog(Tdl_Import::ModusAusgeben);
     QCOMPARE(d->windowTitle(), QStringLiteral("Ausgeben der Startdaten"));
     QCOMPARE(d->pc_Verarbeitung->currentWidget(), d->ts_Ausgeben);
+    QCOMPARE(d->Navigator->CurrentGroup(), QStringLiteral("Neutral"));
     QVERIFY(QDir(ausgabe).exists());
     QVERIFY(!d->cb_Zip->isChecked());
 
