@@ -16,6 +16,7 @@ struct Darstellung
     bool mitSymbol = true;
     QString titel = Dialoge::titel();
     bool neinVorgewaehlt = false;
+    bool warnend = false;
 };
 
 Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, const Darstellung &d = {})
@@ -53,6 +54,8 @@ Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, 
     }
     if (!d.mitSymbol)
         box.setIcon(QMessageBox::NoIcon);
+    else if (d.warnend)
+        box.setIcon(QMessageBox::Warning);
     switch (box.exec()) {
     case QMessageBox::Yes: return Dialoge::Antwort::Ja;
     case QMessageBox::No: return Dialoge::Antwort::Nein;
@@ -101,6 +104,13 @@ void fehler(QWidget *parent, const QString &text)
 bool frage(QWidget *parent, const QString &text)
 {
     return zeigen(parent, Art::Frage, text) == Antwort::Ja;
+}
+
+bool warnfrage(QWidget *parent, const QString &text)
+{
+    Darstellung d;
+    d.warnend = true;
+    return zeigen(parent, Art::Frage, text, d) == Antwort::Ja;
 }
 
 bool frageNeinVorgewaehlt(QWidget *parent, const QString &text, const QString &titel)

@@ -21,6 +21,8 @@ void meldung(QWidget *parent, const QString &text);   // plain message without a
 void warnung(QWidget *parent, const QString &text);   // warning, OK
 void fehler(QWidget *parent, const QString &text);    // error, OK
 bool frage(QWidget *parent, const QString &text);     // Yes / No; true for Yes
+// Yes / No under a warning symbol, for a step that replaces or leaves out data.
+bool warnfrage(QWidget *parent, const QString &text);
 // Yes / No with its own caption and No preselected, for questions before something is lost.
 bool frageNeinVorgewaehlt(QWidget *parent, const QString &text, const QString &titel);
 // Speichern / Verwerfen / Abbrechen for a record with pending changes.

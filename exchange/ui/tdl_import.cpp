@@ -599,7 +599,7 @@ void Tdl_Import::bt_ZusammenClick()
 
 void Tdl_Import::bt_Weiter3Click()
 {
-    if (!Dialoge::frage(this, Austauschtexte::StammdatenLoeschenWarnung))
+    if (!Dialoge::warnfrage(this, Austauschtexte::StammdatenLoeschenWarnung))
         throw Abbruch();
     try {
         m_paarung.pruefen();
@@ -650,7 +650,7 @@ void Tdl_Import::bt_ZurueckClick()
 void Tdl_Import::bt_AusgabeClick()
 {
     StartdatenAusgeben ausgabe(austauschKontext(m_dm, m_rueckmeldung));
-    if (ausgabe.nichtFreigegebeneVorhanden() && !Dialoge::frage(this, Austauschtexte::NichtAlleFehlerfrei))
+    if (ausgabe.nichtFreigegebeneVorhanden() && !Dialoge::warnfrage(this, Austauschtexte::NichtAlleFehlerfrei))
         throw Abbruch();
     m_nachAusgabeSchliessen = true;
     {

@@ -639,11 +639,15 @@ void TstImportDialog::meldungsfenster()
     m_skript.reset(); // the boxes appear for real
     if (ablauf == QStringLiteral("Ausgeben")) {
         beispielImportieren();
-        m_dm->co_Skarbel().ausfuehren("UPDATE TALBRIX SET Frei = 'J'");
+        m_dm->co_Skarbel().ausfuehren("UPDATE TALBRIX SET Frei = 'J' WHERE Ident = 1");
         auto d = dialog(Tdl_Import::ModusAusgeben);
         d->show();
-        EchteBoxen echte({});
+        // Not every event is released: the warning question first, answered Yes.
+        EchteBoxen echte({QMessageBox::Yes});
         d->bt_Ausgabe->click();
+        QCOMPARE(echte.boxen.size(), 2);
+        QCOMPARE(echte.boxen.takeFirst(), box(Dialoge::titel(), QMessageBox::Warning, QMessageBox::Yes,
+                                              Austauschtexte::NichtAlleFehlerfrei));
         QCOMPARE(echte.boxen, boxen);
         return;
     }
@@ -658,7 +662,8 @@ void TstImportDialog::meldungsfenster()
         d->bt_Weiter2->click();
         QVERIFY(d->ImportErgebnis());
         QCOMPARE(echte.boxen.size(), 3);
-        QVERIFY(echte.boxen.takeFirst().endsWith(Austauschtexte::StammdatenLoeschenWarnung));
+        QCOMPARE(echte.boxen.takeFirst(), box(Dialoge::titel(), QMessageBox::Warning, QMessageBox::Yes,
+                                              Austauschtexte::StammdatenLoeschenWarnung));
     }
     QCOMPARE(echte.boxen, boxen);
 }
