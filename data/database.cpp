@@ -163,7 +163,9 @@ QVariant Database::wert(const QString &sql, const QVariantList &werte)
 
 bool Database::tabelleVorhanden(const QString &name)
 {
-    return wert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+    // Table names are case-insensitive to the engine, so they are here too.
+    return wert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                {name})
                .toInt() > 0;
 }
 

@@ -83,6 +83,18 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
         m_settings.SetPfad(dbOrdner);
     }
     m_db.oeffnen(pfad);
+    // SQLite takes an empty file, or another program's database, for a database of its own:
+    // without the delivered tables it is not ours, and the settings table must not be put into it.
+    QStringList fehlend;
+    for (const QString &tabelle : Schema::datentabellen()) {
+        if (!m_db.tabelleVorhanden(tabelle))
+            fehlend << tabelle;
+    }
+    if (!fehlend.isEmpty()) {
+        m_db.schliessen();
+        throw DatenbankFehler(QStringLiteral("Die Datei „%1“ ist keine Datenbank dieses Programms.\nEs fehlen die Tabellen %2.")
+                                  .arg(QDir::toNativeSeparators(pfad), fehlend.join(QStringLiteral(", "))));
+    }
 }
 
 void TDataModule1::DatenbankAktualisieren()

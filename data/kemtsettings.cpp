@@ -3,6 +3,7 @@
 #include "database.h"
 #include "fehler.h"
 #include "schtools.h"
+#include "win1252.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TSettingScope &TKemtSettings::CurrentScope()
 
 void TKemtSettings::SetProgramm(const QString &programm)
 {
-    CurrentScope().Programm = programm.toUpper();
+    CurrentScope().Programm = Win1252::gross(programm); // ß stays ß, as the old code page had it
     SetBenutzer(QString());
 }
 

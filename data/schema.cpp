@@ -21,6 +21,18 @@ QStringList anweisungen()
     return result;
 }
 
+QStringList datentabellen()
+{
+    QStringList namen;
+    for (const QString &sql : anweisungen()) {
+        const QStringList woerter = sql.simplified().split(u' ');
+        if (woerter.size() > 2 && woerter.at(0).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0
+            && woerter.at(1).compare(QLatin1String("TABLE"), Qt::CaseInsensitive) == 0)
+            namen << woerter.at(2);
+    }
+    return namen;
+}
+
 void datentabellenAnlegen(Database &db)
 {
     Transaktion t(db);

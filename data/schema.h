@@ -11,6 +11,9 @@ namespace Schema {
 // The statements of the script, comments removed, one per entry.
 QStringList anweisungen();
 
+// The names of the eight data tables the script creates, in script order.
+QStringList datentabellen();
+
 // Creates the eight data tables in an empty database, in one transaction.
 void datentabellenAnlegen(Database &db);
 

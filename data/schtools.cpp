@@ -288,6 +288,9 @@ void ListenDateienLoeschen(const QString &ordner)
     if (ordner.isEmpty())
         return; // never the working folder by accident
     const QString start = OrdnerMitSchraegstrich(ordner);
+    // A folder that is itself a link leads somewhere else: its target is not ours to clean.
+    if (QFileInfo(start.chopped(1)).isSymLink())
+        return;
     listenDateienLoeschen(start, start);
 }
 

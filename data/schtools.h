@@ -51,7 +51,8 @@ QString OrdnerMitSchraegstrich(const QString &ordner);
 // Deletes the leftover list files in the folder and its subfolders: files whose path below
 // the folder reads exactly ".LST" from its first '.', so "x.LST" and "Sub/x.LST" go, while
 // "x.lst", "x.LST.bak", "a.b.LST" and files in folders with a '.' in their name stay.
-// Symbolic links are never followed. A missing folder and failed deletions are ignored.
+// Symbolic links are never followed, the folder itself included. A missing folder and
+// failed deletions are ignored.
 // The caller shows the busy cursor: this layer has no widgets.
 void ListenDateienLoeschen(const QString &ordner);
 void OrdnerBereinigen(const QString &ordner);

@@ -73,7 +73,8 @@ QString TSettings::laufwerk(const char *schluessel) const
     if (wert.compare(QStringLiteral("C:\\"), Qt::CaseInsensitive) == 0
         || wert.compare(QStringLiteral("C:/"), Qt::CaseInsensitive) == 0)
         return mitSchraegstrich(QDir::homePath());
-    return wert;
+    // A hand-edited folder may lack its trailing '/': file names are appended to it directly.
+    return wert.isEmpty() ? wert : mitSchraegstrich(wert);
 }
 
 // --- Global ---

@@ -32,8 +32,9 @@ public:
     void SetOutlook(const QString &wert);
     QString GetKlasse() const;
     void SetKlasse(const QString &wert);
-    // The exchange folders end in '/'. The Windows default "C:\" (missing key, or a file
-    // carried over from Windows) is the user's home folder.
+    // The exchange folders end in '/' (one is added when the file lacks it; empty stays
+    // empty). The Windows default "C:\" (missing key, or a file carried over from Windows)
+    // is the user's home folder.
     QString GetLaufwerkEin() const;
     void SetLaufwerkEin(const QString &wert);
     QString GetLaufwerkAus() const;

@@ -20,6 +20,7 @@ private slots:
     void transaktionen();
     void engineFehlerMitText();
     void einstellungenTabelle();
+    void tabellennamenOhneGrossKlein();
 };
 
 void TstDatabase::like_data()
@@ -162,6 +163,19 @@ void TstDatabase::einstellungenTabelle()
     Schema::einstellungenAnlegen(db); // a second time changes nothing
     for (const char *t : {"VEREIN", "MITGLIED", "TALBRIX", "KLASSE", "DISZIPLIN", "DISKLA", "ERGEBNIS", "MEHRFACH"})
         QVERIFY2(db.tabelleVorhanden(t), t);
+}
+
+void TstDatabase::tabellennamenOhneGrossKlein()
+{
+    TestUmgebung umgebung;
+    Database db;
+    db.oeffnen(umgebung.datenbankPfad());
+    QVERIFY(db.tabelleVorhanden("verein"));
+    // The engine takes "Einstellungen" for the settings table: creating it again would fail.
+    db.ausfuehren("CREATE TABLE Einstellungen (Programm TEXT, Benutzer TEXT, Bereich TEXT, Name TEXT, Wert TEXT)");
+    QVERIFY(db.tabelleVorhanden("EINSTELLUNGEN"));
+    Schema::einstellungenAnlegen(db);
+    QVERIFY(!db.tabelleVorhanden("GIBTSNICHT"));
 }
 
 QTEST_GUILESS_MAIN(TstDatabase)

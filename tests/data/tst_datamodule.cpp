@@ -19,7 +19,9 @@ private slots:
     void leererPfadWirdDbOrdner();
     void pfadOhneDateiFaelltAufDbZurueck();
     void dateiNirgends();
+    void keineDatenbankDatei_data();
     void keineDatenbankDatei();
+    void schreibgeschuetzteDatenbank();
     void vereinUndSportjahr_data();
     void vereinUndSportjahr();
     void sportjahrLesefehlerUeberschreibtNicht();
@@ -105,17 +107,75 @@ void TstDataModule::dateiNirgends()
     QVERIFY(dm.Versionstext.isEmpty());
 }
 
+void TstDataModule::keineDatenbankDatei_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("text") << QByteArray(4096, 'x') << "keine gültige Datenbank";
+    // SQLite would take both for databases and put the settings table into them.
+    QTest::newRow("leere datei") << QByteArray() << "keine Datenbank dieses Programms";
+    QTemporaryDir dir;
+    const QString fremd = dir.filePath("fremd.db");
+    {
+        Database db("fremd");
+        db.neuAnlegen(fremd);
+        db.ausfuehren("CREATE TABLE KUNDE (Nr INTEGER, Name TEXT)");
+        db.ausfuehren("CREATE TABLE VEREIN (VereinNr TEXT)");
+    }
+    QFile f(fremd);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTest::newRow("fremde datenbank") << f.readAll() << "keine Datenbank dieses Programms";
+}
+
 void TstDataModule::keineDatenbankDatei()
 {
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, meldung);
     TestUmgebung umgebung;
     QFile::remove(umgebung.datenbankPfad());
-    umgebung.schreiben("DB/Skarbel.mdb", QByteArray(4096, 'x'));
+    umgebung.schreiben("DB/Skarbel.mdb", inhalt);
     TSettings settings("SKARBEL");
     TDataModule1 dm(settings);
-    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, dm.DataModuleCreate());
+    try {
+        dm.DataModuleCreate();
+        QFAIL("keine Ausnahme");
+    } catch (const DatenbankFehler &f) {
+        QVERIFY2(f.meldung().contains(meldung), qPrintable(f.meldung()));
+    }
+    QVERIFY(!dm.co_Skarbel().istOffen());
+    QVERIFY(!dm.q_Talbrix());
     QFile f(umgebung.datenbankPfad());
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+    QCOMPARE(f.readAll(), inhalt);
+}
+
+void TstDataModule::schreibgeschuetzteDatenbank()
+{
+    TestUmgebung umgebung;
+    {
+        Database db("vorbereitung");
+        umgebung.oeffnen(db);
+        db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Global', 'DBVersion', '2')");
+    }
+    QFile datei(umgebung.datenbankPfad());
+    QVERIFY(datei.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (QFileInfo(umgebung.datenbankPfad()).isWritable())
+        QSKIP("Dieser Benutzer darf auch schreibgeschützte Dateien ändern.");
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    try {
+        dm.DataModuleCreate();
+        QFAIL("keine Ausnahme");
+    } catch (const DatenbankFehler &f) {
+        QVERIFY2(f.meldung().contains("schreibgeschützt"), qPrintable(f.meldung()));
+    }
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), vorher);
+    datei.close();
+    datei.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TstDataModule::vereinUndSportjahr_data()

@@ -17,7 +17,9 @@ private slots:
     void schreibenUndLesen();
     void nullLoeschtNur();
     void leererBereichFindetNichtsUndSchreibtNicht();
+    void fehlgeschlagenesSchreibenBehaeltWert();
     void scopesKommenZurueck();
+    void programmGrossUndLeert_data();
     void programmGrossUndLeert();
     void alleBenutzerModus();
     void stackunterlauf();
@@ -99,6 +101,18 @@ void TstKemtSettings::leererBereichFindetNichtsUndSchreibtNicht()
     QCOMPARE(m_s->Setting("Sportjahr").AsInteger(), 2025);
 }
 
+void TstKemtSettings::fehlgeschlagenesSchreibenBehaeltWert()
+{
+    m_s->Setting("Sportjahr").SetAsInteger(2025);
+    // The insert after the delete fails: the delete must be undone with it.
+    m_db->ausfuehren("CREATE TRIGGER kein_einfuegen BEFORE INSERT ON EINSTELLUNGEN "
+                     "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, m_s->Setting("Sportjahr").SetAsInteger(2030));
+    m_db->ausfuehren("DROP TRIGGER kein_einfuegen");
+    QCOMPARE(m_s->Setting("Sportjahr").AsInteger(), 2025);
+    QCOMPARE(m_db->transaktionsTiefe(), 0);
+}
+
 void TstKemtSettings::scopesKommenZurueck()
 {
     m_s->Setting("Sportjahr").SetAsInteger(2024);
@@ -117,10 +131,21 @@ void TstKemtSettings::scopesKommenZurueck()
              QStringLiteral("2"));
 }
 
+void TstKemtSettings::programmGrossUndLeert_data()
+{
+    QTest::addColumn<QString>("programm");
+    QTest::addColumn<QString>("gross");
+    QTest::newRow("klein") << "talbrix" << "TALBRIX";
+    // Upper case of the old code page: umlauts get capitals, ß has none and stays.
+    QTest::newRow("umlaut und eszett") << "größe" << "GRÖßE";
+}
+
 void TstKemtSettings::programmGrossUndLeert()
 {
-    m_s->SetProgramm("talbrix");
-    QCOMPARE(m_s->CurrentScope().Programm, QStringLiteral("TALBRIX"));
+    QFETCH(QString, programm);
+    QFETCH(QString, gross);
+    m_s->SetProgramm(programm);
+    QCOMPARE(m_s->CurrentScope().Programm, gross);
     QVERIFY(m_s->CurrentScope().Benutzer.isEmpty());
     QVERIFY(m_s->CurrentScope().Bereich.isEmpty());
 }

@@ -36,6 +36,7 @@ private slots:
     void listenDateienLoeschen_data();
     void listenDateienLoeschen();
     void listenDateienFolgenKeinemVerweis();
+    void listenOrdnerAlsVerweis();
     void listenDateienFehlenderOrdner();
     void mitgliederAbfrage_data();
     void mitgliederAbfrage();
@@ -297,6 +298,19 @@ void TstSchtools::listenDateienFolgenKeinemVerweis()
     QVERIFY(QFile::exists(aussen + QStringLiteral("ziel.LST"))); // the target of a link stays
     QVERIFY(QFileInfo(daten + QStringLiteral("verlinkt")).isSymLink());
     QVERIFY(!QFileInfo(daten + QStringLiteral("verweis.LST")).isSymLink()); // only the link went
+}
+
+void TstSchtools::listenOrdnerAlsVerweis()
+{
+    QTemporaryDir tmp;
+    const QString aussen = tmp.path() + QStringLiteral("/aussen/");
+    datei(aussen + QStringLiteral("fremd.LST"));
+    datei(aussen + QStringLiteral("Sub/tief.LST"));
+    QVERIFY(QFile::link(tmp.path() + QStringLiteral("/aussen"), tmp.path() + QStringLiteral("/Daten")));
+
+    OrdnerBereinigen(tmp.path() + QStringLiteral("/Daten/"));
+
+    QCOMPARE(dateienUnter(aussen), (QStringList{"Sub/tief.LST", "fremd.LST"}));
 }
 
 void TstSchtools::listenDateienFehlenderOrdner()

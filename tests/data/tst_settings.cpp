@@ -168,21 +168,26 @@ void TstSettings::laufwerke_data()
 {
     QTest::addColumn<QString>("gespeichert");
     QTest::addColumn<bool>("heim");
-    QTest::newRow("windows vorgabe") << "C:\\" << true;
-    QTest::newRow("windows vorgabe klein") << "c:\\" << true;
-    QTest::newRow("ordner") << "/mnt/stick/" << false;
-    QTest::newRow("leer bleibt leer") << "" << false;
+    QTest::addColumn<QString>("erwartet"); // when not the home folder
+    QTest::newRow("windows vorgabe") << "C:\\" << true << QString();
+    QTest::newRow("windows vorgabe klein") << "c:\\" << true << QString();
+    QTest::newRow("ordner") << "/mnt/stick/" << false << "/mnt/stick/";
+    // A hand-edited file: the exchange files are named folder + file name.
+    QTest::newRow("ordner ohne schraegstrich") << "/mnt/stick" << false << "/mnt/stick/";
+    QTest::newRow("leer bleibt leer") << "" << false << "";
 }
 
 void TstSettings::laufwerke()
 {
     QFETCH(QString, gespeichert);
     QFETCH(bool, heim);
+    QFETCH(QString, erwartet);
     QTemporaryDir dir;
     TSettings s(QStringLiteral("SKARBEL"), dir.path());
     s.SetLaufwerkEin(gespeichert);
     s.SetLaufwerkAus(gespeichert);
-    const QString erwartet = heim ? heimordner() : gespeichert;
+    if (heim)
+        erwartet = heimordner();
     QCOMPARE(s.GetLaufwerkEin(), erwartet);
     QCOMPARE(s.GetLaufwerkAus(), erwartet);
 }
