@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -37,6 +39,13 @@ void FormularGestalten(QWidget *formular)
         tw->tabBar()->setFont(fett);
         for (int i = 0; i < tw->count(); ++i)
             hintergrund(tw->widget(i), Farben::Kopf);
+    }
+    // Grids: bold column headers on the pale yellow of the program's style sheet.
+    const auto raster = formular->findChildren<QTableView *>();
+    for (QTableView *r : raster) {
+        QHeaderView *kopf = r->horizontalHeader();
+        kopf->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; font-weight: bold; }")
+                                .arg(Farben::Kopf.name()));
     }
     const auto gruppen = formular->findChildren<QGroupBox *>();
     for (QGroupBox *g : gruppen)

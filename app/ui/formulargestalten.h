@@ -21,7 +21,8 @@ inline const QString Schriftart = QStringLiteral("Liberation Sans");
 constexpr int Schriftgroesse = 13; // pixels
 
 // Applies the common look to one form: font, page controls (yellow tabs, pale yellow pages,
-// bold captions), group boxes (green, or yellow when their property "Tag" is 1).
+// bold captions), grids (bold, pale yellow column headers), group boxes (green, or yellow
+// when their property "Tag" is 1).
 void FormularGestalten(QWidget *formular);
 // The same for every top-level window and every work form that exists now.
 void AlleFormulareGestalten();
