@@ -1,36 +1,481 @@
 #include "druckform.h"
 
+#include "aktionswaechter.h"
+#include "datamodule.h"
+#include "dialoge.h"
+#include "ergebnislisten.h"
+#include "fehler.h"
 #include "formulargestalten.h"
+#include "hauptfenster.h"
+#include "ordnerwahl.h"
+#include "settings.h"
+#include "uebergabeprotokoll.h"
+#include "vorschausteuerung.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QPushButton *knopf(QWidget *eltern, const char *name, const QString &text, const QString &hinweis = QString())
+{
+    auto *b = new QPushButton(text, eltern);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hinweis.isEmpty())
+        b->setToolTip(hinweis);
+    return b;
+}
+
+TDataModule1 &dm()
+{
+    if (!DataModule1)
+        throw Fehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    return *DataModule1;
+}
+
+} // namespace
 
 TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(haupt, Drucken, parent)
 {
     setObjectName(QStringLiteral("DruckForm"));
     setWindowTitle(QStringLiteral("Ergebnisliste"));
+    m_drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_drucker->setFullPage(true);
+    m_drucker->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    m_drucker->setDocName(QStringLiteral("Ergebniseingabeliste"));
+    m_druckdatei = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                       .filePath(QStringLiteral("skarbel_%1.druck").arg(QCoreApplication::applicationPid()));
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pc_Druck = new QTabWidget(this);
     pc_Druck->setObjectName(QStringLiteral("pc_Druck"));
     // The form switches its pages itself.
     pc_Druck->tabBar()->hide();
+    layout->addWidget(pc_Druck);
+
+    // --- Page "Ergebnisse": one button per output ---
     ts_Ergebnisse = new QWidget(pc_Druck);
     ts_Ergebnisse->setObjectName(QStringLiteral("ts_Ergebnisse"));
-    (new QVBoxLayout(ts_Ergebnisse))
-        ->addWidget(new QLabel(QStringLiteral("Die Ergebnislisten sind in Vorbereitung."), ts_Ergebnisse));
+    auto *raster = new QGridLayout(ts_Ergebnisse);
+    int zeile = 0;
+    const auto reihe = [&](const QString &nr, QWidget *text, QPushButton *b) {
+        if (!nr.isEmpty())
+            raster->addWidget(new QLabel(nr, ts_Ergebnisse), zeile, 0);
+        raster->addWidget(text, zeile, 1);
+        raster->addWidget(b, zeile, 2);
+        ++zeile;
+    };
+    bt_EEingabe = knopf(ts_Ergebnisse, "bt_EEingabe", QStringLiteral("..."), QStringLiteral("Erstellen der Ergebnisliste"));
+    reihe(QStringLiteral("1.)"), new QLabel(QStringLiteral("Ausgabe der Ergebniseingabeliste"), ts_Ergebnisse), bt_EEingabe);
+    bt_MErgebnis = knopf(ts_Ergebnisse, "bt_MErgebnis", QStringLiteral("..."),
+                         QStringLiteral("Erstellen der Liste zur Bildung von Mannschaften"));
+    reihe(QStringLiteral("2.)"),
+          new QLabel(QStringLiteral("Ausgabe der Liste zur Erstellung der Mannschaften"), ts_Ergebnisse), bt_MErgebnis);
+    bt_Einzel = knopf(ts_Ergebnisse, "bt_Einzel", QStringLiteral("..."), QStringLiteral("Erstellen der Übergabeliste an den Kreis"));
+    reihe(QStringLiteral("3.)"),
+          new QLabel(QStringLiteral("Ausgabe des Übergabeprotokolls Einzel und Mannschaften"), ts_Ergebnisse), bt_Einzel);
+    lb_Pfad = new QLabel(QStringLiteral("Ausgabepfad für die RTF-Datei festlegen"), ts_Ergebnisse);
+    lb_Pfad->setObjectName(QStringLiteral("lb_Pfad"));
+    bt_Pfad = knopf(ts_Ergebnisse, "bt_Pfad", QStringLiteral("..."));
+    bt_Pfad->setMaximumWidth(40);
+    reihe(QString(), lb_Pfad, bt_Pfad);
+    bt_EinzelRTF = knopf(ts_Ergebnisse, "bt_EinzelRTF", QStringLiteral("..."),
+                         QStringLiteral("Erstellen der Übergabeliste an den Kreis als RTF-Datei"));
+    reihe(QStringLiteral("4.)"),
+          new QLabel(QStringLiteral("Ausgabe des Übergabeprotokolls Einzel und Mannschaften als RTF-Datei"), ts_Ergebnisse),
+          bt_EinzelRTF);
+    bt_Urkunden = knopf(ts_Ergebnisse, "bt_Urkunden", QStringLiteral("..."), QStringLiteral("Erstellen der Urkunden"));
+    auto *urkunden = new QLabel(QStringLiteral("Erstellen der Urkunden"), ts_Ergebnisse);
+    auto *urkundenNr = new QLabel(QStringLiteral("5.)"), ts_Ergebnisse);
+    raster->addWidget(urkundenNr, zeile, 0);
+    raster->addWidget(urkunden, zeile, 1);
+    raster->addWidget(bt_Urkunden, zeile, 2);
+    urkundenNr->hide();
+    urkunden->hide();
+    bt_Urkunden->hide();
+    raster->setColumnStretch(1, 1);
+    raster->setRowStretch(zeile + 1, 1);
+    pc_Druck->addTab(ts_Ergebnisse, QStringLiteral("Ergebnisse"));
+
+    // --- Page "Drucken": the preview and its controls ---
     ts_Drucken = new QWidget(pc_Druck);
     ts_Drucken->setObjectName(QStringLiteral("ts_Drucken"));
-    pc_Druck->addTab(ts_Ergebnisse, QStringLiteral("Ergebnisse"));
+    auto *druckenLayout = new QHBoxLayout(ts_Drucken);
+    sb_Druckvorschau = new QPrintPreviewWidget(m_drucker.get(), ts_Drucken);
+    sb_Druckvorschau->setObjectName(QStringLiteral("sb_Druckvorschau"));
+    druckenLayout->addWidget(sb_Druckvorschau, 1);
+    auto *rechts = new QVBoxLayout;
+    druckenLayout->addLayout(rechts);
+    bt_Drucken = knopf(ts_Drucken, "bt_Drucken", QStringLiteral("Drucken"), QStringLiteral("Start des Ausdruckes"));
+    bt_DruckerSetup = knopf(ts_Drucken, "bt_DruckerSetup", QStringLiteral("Einstellungen"), QStringLiteral("Druckereinstellungen"));
+    bt_Ende = knopf(ts_Drucken, "bt_Ende", QStringLiteral("Zurück"), QStringLiteral("Zurück zur Druckauswahl"));
+    rechts->addWidget(bt_Drucken);
+    rechts->addWidget(bt_DruckerSetup);
+    rechts->addWidget(bt_Ende);
+    rechts->addWidget(new QLabel(QStringLiteral("Zoom"), ts_Drucken), 0, Qt::AlignHCenter);
+    sb_Zoom = new QSlider(Qt::Vertical, ts_Drucken);
+    sb_Zoom->setObjectName(QStringLiteral("sb_Zoom"));
+    sb_Zoom->setRange(0, Vorschau::ZoomMax);
+    sb_Zoom->setInvertedAppearance(true); // position 0 at the top
+    sb_Zoom->setTickPosition(QSlider::TicksBothSides);
+    sb_Zoom->setPageStep(1);
+    sb_Zoom->setValue(6);
+    sb_Zoom->setToolTip(QStringLiteral("Vergrößern oder verkleinern der Ausgabedarstellung"));
+    sb_Zoom->setMinimumHeight(120);
+    rechts->addWidget(sb_Zoom, 1, Qt::AlignHCenter);
+    bt_Seitenbreite = knopf(ts_Drucken, "bt_Seitenbreite", QStringLiteral("Seitenbreite"), QStringLiteral("Einstellen der Seitenbreite"));
+    bt_GanzeSeite = knopf(ts_Drucken, "bt_GanzeSeite", QStringLiteral("Ganze Seite"), QStringLiteral("Einstellen der Seitengröße"));
+    rechts->addWidget(bt_Seitenbreite);
+    rechts->addWidget(bt_GanzeSeite);
+    bt_Zurueck = knopf(ts_Drucken, "bt_Zurueck", QString());
+    bt_Zurueck->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    ed_Seite = new QLineEdit(QStringLiteral("1"), ts_Drucken);
+    ed_Seite->setObjectName(QStringLiteral("ed_Seite"));
+    ed_Seite->setToolTip(QStringLiteral("Einstellen der Seitenanzeige"));
+    ed_Seite->setAlignment(Qt::AlignCenter);
+    QFont gross = ed_Seite->font();
+    gross.setPointSize(gross.pointSize() + 6);
+    ed_Seite->setFont(gross);
+    ed_Seite->setMaximumWidth(80);
+    bt_Vor = knopf(ts_Drucken, "bt_Vor", QString());
+    bt_Vor->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    rechts->addWidget(bt_Zurueck);
+    rechts->addWidget(ed_Seite, 0, Qt::AlignHCenter);
+    li_DruckAnzahlSeiten = new QWidget(ts_Drucken);
+    li_DruckAnzahlSeiten->setObjectName(QStringLiteral("li_DruckAnzahlSeiten"));
+    auto *anzahlLayout = new QHBoxLayout(li_DruckAnzahlSeiten);
+    anzahlLayout->setContentsMargins(0, 0, 0, 0);
+    lb_AnzahlSeiten = new QLabel(QStringLiteral("0 Seiten"), li_DruckAnzahlSeiten);
+    lb_AnzahlSeiten->setObjectName(QStringLiteral("lb_AnzahlSeiten"));
+    anzahlLayout->addWidget(lb_AnzahlSeiten, 0, Qt::AlignHCenter);
+    rechts->addWidget(li_DruckAnzahlSeiten);
+    rechts->addWidget(bt_Vor);
     pc_Druck->addTab(ts_Drucken, QStringLiteral("Drucken"));
-    layout->addWidget(pc_Druck);
+
+    connect(sb_Druckvorschau, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *drucker) {
+        if (m_dokument)
+            Geschuetzt(this, [&] { m_dokument->drucken(*drucker, 1, m_dokument->seitenzahl()); });
+    });
+    connect(sb_Druckvorschau, &QPrintPreviewWidget::previewChanged, this, &TDruckForm::FilePreviewChange);
+    connect(sb_Zoom, &QSlider::valueChanged, this, &TDruckForm::sb_ZoomChange);
+    connect(bt_EEingabe, &QPushButton::clicked, this, &TDruckForm::bt_EEingabeClick);
+    connect(bt_MErgebnis, &QPushButton::clicked, this, &TDruckForm::bt_MErgebnisClick);
+    connect(bt_Einzel, &QPushButton::clicked, this, &TDruckForm::bt_EinzelClick);
+    connect(bt_EinzelRTF, &QPushButton::clicked, this, &TDruckForm::bt_EinzelRTFClick);
+    connect(bt_Pfad, &QPushButton::clicked, this, geschuetzt(this, [this] { bt_PfadClick(); }));
+    connect(bt_Drucken, &QPushButton::clicked, this, geschuetzt(this, [this] { bt_DruckenClick(); }));
+    connect(bt_DruckerSetup, &QPushButton::clicked, this, geschuetzt(this, [this] { bt_DruckerSetupClick(); }));
+    connect(bt_Ende, &QPushButton::clicked, this, [this] { pc_Druck->setCurrentWidget(ts_Ergebnisse); });
+    connect(bt_Seitenbreite, &QPushButton::clicked, this, &TDruckForm::bt_SeitenbreiteClick);
+    connect(bt_GanzeSeite, &QPushButton::clicked, this, geschuetzt(this, [this] { bt_GanzeSeiteClick(); }));
+    connect(bt_Zurueck, &QPushButton::clicked, this, [this] {
+        if (m_dokument && aktuelleSeite() > 1) {
+            sb_Druckvorschau->setCurrentPage(aktuelleSeite() - 1);
+            FilePreviewChange();
+        }
+    });
+    connect(bt_Vor, &QPushButton::clicked, this, [this] {
+        if (m_dokument && aktuelleSeite() < seitenzahl()) {
+            sb_Druckvorschau->setCurrentPage(aktuelleSeite() + 1);
+            FilePreviewChange();
+        }
+    });
+    connect(ed_Seite, &QLineEdit::editingFinished, this, &TDruckForm::ed_SeiteExit);
+
+    li_DruckAnzahlSeiten->hide();
+    SeitenknoepfeAktualisieren();
+    AlleFormulareGestalten();
     FormularGestalten(this);
+    pc_Druck->setCurrentWidget(ts_Ergebnisse);
+}
+
+TDruckForm::~TDruckForm()
+{
+    if (!m_druckdatei.isEmpty())
+        QFile::remove(m_druckdatei);
 }
 
 void TDruckForm::ZeigeSeite(int seite)
 {
     if (seite == 1)
         pc_Druck->setCurrentWidget(ts_Ergebnisse);
+}
+
+void TDruckForm::showEvent(QShowEvent *event)
+{
+    Arbeitsformular::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ed_Seite->setText(QStringLiteral("1"));
+    if (!m_dokument)
+        li_DruckAnzahlSeiten->hide();
+    Geschuetzt(this, [this] { sb_Zoom->setValue(dm().settings().GetZoom()); });
+}
+
+void TDruckForm::FormClose()
+{
+    VorschauSchliessen();
+    Geschuetzt(this, [] { dm().settings().SetZoom(8); });
+}
+
+int TDruckForm::seitenzahl() const
+{
+    return m_dokument ? m_dokument->seitenzahl() : 0;
+}
+
+int TDruckForm::aktuelleSeite() const
+{
+    return m_dokument ? sb_Druckvorschau->currentPage() : 0;
+}
+
+double TDruckForm::vorschauZoom() const
+{
+    return m_dokument ? sb_Druckvorschau->zoomFactor() * 100 : m_zoom;
+}
+
+void TDruckForm::setVorschauZoom(double prozent)
+{
+    m_zoom = Vorschau::ZoomBegrenzt(prozent);
+    if (m_dokument) {
+        sb_Druckvorschau->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        sb_Druckvorschau->setZoomFactor(m_zoom / 100);
+    }
+}
+
+// --- Reports ---
+
+void TDruckForm::bericht(const std::function<Berichtsdokument()> &erstellen)
+{
+    VorschauSchliessen();
+    const bool fertig = Geschuetzt(this, [&] {
+        const Berichtsdokument dok = erstellen();
+        dok.speichern(m_druckdatei);
+        dm().Druckdatei = m_druckdatei;
+    });
+    if (fertig)
+        Geschuetzt(this, [this] { ZeigeVorschau(); });
+}
+
+void TDruckForm::bt_EEingabeClick()
+{
+    bericht([this] { return Ergebniseingabeliste(dm(), haupt().rueckmeldung()); });
+}
+
+void TDruckForm::bt_MErgebnisClick()
+{
+    bericht([this] { return Mannschaftsliste(dm(), haupt().rueckmeldung()); });
+}
+
+void TDruckForm::bt_EinzelClick()
+{
+    bericht([this] {
+        Uebergabeprotokoll protokoll(dm(), haupt().rueckmeldung());
+        protokoll.exportFreigeben = [this] { haupt().ExportFreigeben(true); };
+        return protokoll.papier();
+    });
+}
+
+void TDruckForm::bt_EinzelRTFClick()
+{
+    QString pfad;
+    const bool fertig = Geschuetzt(this, [&] {
+        Uebergabeprotokoll protokoll(dm(), haupt().rueckmeldung());
+        protokoll.exportFreigeben = [this] { haupt().ExportFreigeben(true); };
+        pfad = protokoll.rtf();
+    });
+    if (!fertig) {
+        bt_EinzelRTF->setFocus();
+        return;
+    }
+    Dialoge::hinweis(this, QStringLiteral("Die Übergabeliste ist als  ") + QFileInfo(pfad).fileName()
+                               + QStringLiteral("\r\nim gewählten Ordner erstellt worden"));
+}
+
+void TDruckForm::bt_PfadClick()
+{
+    const QString ordner = OrdnerWaehlen(this, QStringLiteral("Daten ausgeben"));
+    // A cancelled dialog keeps the folder chosen before.
+    if (ordner.isEmpty())
+        return;
+    TDataModule1 &d = dm();
+    d.AktLaufwerk = ordner.endsWith(u'/') ? ordner : ordner + u'/';
+    lb_Pfad->setText(QDir::toNativeSeparators(ordner));
+    d.settings().SetLaufwerkAus(ordner);
+    d.settings().SetLaufwAuswahl(QStringLiteral("J"));
+}
+
+// --- Preview ---
+
+void TDruckForm::ZeigeVorschau()
+{
+    pc_Druck->setCurrentWidget(ts_Drucken);
+    m_dokument = std::make_unique<Berichtsdokument>(Berichtsdokument::laden(dm().Druckdatei));
+    m_drucker->setDocName(m_dokument->titel);
+    sb_Druckvorschau->updatePreview();
+    sb_Druckvorschau->setCurrentPage(1);
+    ed_Seite->setText(QStringLiteral("1"));
+    sb_Zoom->setValue(dm().settings().GetZoom());
+    bt_SeitenbreiteClick();
+    m_kopien = 1;
+    FZoomMode = 2;
+    li_DruckAnzahlSeiten->setVisible(seitenzahl() > 1);
+    lb_AnzahlSeiten->setText(QString::number(seitenzahl()) + QStringLiteral(" Seiten"));
+    SeitenknoepfeAktualisieren();
+}
+
+void TDruckForm::VorschauSchliessen()
+{
+    if (!m_dokument)
+        return;
+    m_dokument.reset();
+    sb_Druckvorschau->updatePreview();
+    SeitenknoepfeAktualisieren();
+}
+
+void TDruckForm::SeitenknoepfeAktualisieren()
+{
+    bt_Zurueck->setEnabled(aktuelleSeite() > 1);
+    bt_Vor->setEnabled(seitenzahl() > aktuelleSeite());
+}
+
+void TDruckForm::sb_ZoomChange(int position)
+{
+    if (FZoomLockPreview > 0)
+        return;
+    ++FZoomLockTrackBar;
+    setVorschauZoom(Vorschau::ZoomAusPosition(position));
+    FZoomMode = 0;
+    --FZoomLockTrackBar;
+}
+
+void TDruckForm::FilePreviewChange()
+{
+    if (!m_dokument)
+        return;
+    ed_Seite->setText(QString::number(aktuelleSeite()));
+    SeitenknoepfeAktualisieren();
+    const double zoom = vorschauZoom();
+    if (FZoomLockTrackBar > 0 || std::fabs(zoom - m_letzterZoom) < 1e-6)
+        return;
+    m_letzterZoom = zoom;
+    ++FZoomLockPreview;
+    sb_Zoom->setValue(Vorschau::PositionAusZoom(zoom));
+    --FZoomLockPreview;
+}
+
+void TDruckForm::bt_SeitenbreiteClick()
+{
+    FZoomMode = 2;
+    // The preview fits the width again whenever its area changes size.
+    if (m_dokument) {
+        sb_Druckvorschau->fitToWidth();
+        FilePreviewChange();
+    }
+}
+
+void TDruckForm::bt_GanzeSeiteClick()
+{
+    FZoomMode = 1;
+    if (!m_dokument)
+        return;
+    sb_Druckvorschau->fitInView();
+    FilePreviewChange();
+    dm().settings().SetZoom(static_cast<int>(std::lround(vorschauZoom())));
+}
+
+void TDruckForm::ed_SeiteExit()
+{
+    if (!m_dokument)
+        return;
+    const int seite = Vorschau::SeiteAusEingabe(ed_Seite->text(), seitenzahl());
+    ed_Seite->setText(QString::number(seite));
+    sb_Druckvorschau->setCurrentPage(seite);
+    FilePreviewChange();
+}
+
+// --- Printing ---
+
+void TDruckForm::bt_DruckenClick()
+{
+    if (!m_dokument)
+        return;
+    const int n = seitenzahl();
+    m_drucker->setFromTo(0, 0);
+    m_drucker->setCopyCount(m_kopien);
+    m_drucker->setPrintRange(QPrinter::AllPages);
+    QPrintDialog dialog(m_drucker.get(), this);
+    dialog.setMinMax(1, n);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_kopien = std::max(1, m_drucker->copyCount());
+    int von = 1;
+    int bis = n;
+    if (m_drucker->printRange() == QPrinter::PageRange) {
+        von = m_drucker->fromPage();
+        bis = m_drucker->toPage();
+    } else if (m_drucker->printRange() == QPrinter::CurrentPage) {
+        von = bis = aktuelleSeite();
+    }
+    const QList<QPair<int, int>> auftraege = Vorschau::Druckauftraege(von, bis, m_kopien, m_drucker->collateCopies());
+    if (auftraege.isEmpty())
+        return;
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setPrinterName(m_drucker->printerName());
+    drucker.setOutputFormat(m_drucker->outputFormat());
+    drucker.setOutputFileName(m_drucker->outputFileName());
+    drucker.setFullPage(true);
+    drucker.setPageLayout(m_drucker->pageLayout());
+    drucker.setDuplex(m_drucker->duplex());
+    drucker.setColorMode(m_drucker->colorMode());
+    drucker.setDocName(m_dokument->titel);
+    drucker.setCopyCount(1);
+    if (drucker.outputFormat() == QPrinter::PdfFormat) {
+        // A file takes every job in turn: one document, or each job would overwrite the last.
+        QList<int> seiten;
+        for (const auto &[a, b] : auftraege)
+            for (int s = a; s <= b; ++s)
+                seiten << s;
+        m_dokument->drucken(drucker, seiten);
+        return;
+    }
+    for (const auto &[a, b] : auftraege)
+        m_dokument->drucken(drucker, a, b);
+}
+
+void TDruckForm::bt_DruckerSetupClick()
+{
+    const bool lief = m_dokument != nullptr;
+    QPrintDialog dialog(m_drucker.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Druckereinstellungen"));
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    dialog.exec();
+    if (lief) {
+        // The preview starts again on the same file at its first page.
+        sb_Druckvorschau->updatePreview();
+        sb_Druckvorschau->setCurrentPage(1);
+        FilePreviewChange();
+    }
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Database;
+
+// One start of the current event as the report query yields it: the start joined with its
+// member, discipline and class.
+struct Berichtszeile
+{
+    int ident = 0;
+    QString mitglNr;
+    QString disziplin;
+    QString eKlasse;
+    QString mDisziplin; // null text when the column is NULL
+    QString mKlasse;
+    QString mannschNr;
+    QVariant ergebnis;  // null when the column is NULL
+    QString abmeldung;
+    QString vereinNr;
+    QString name;
+    QString vorname;
+    QString geschlecht;
+    QString jahrgang;
+    QString monat;
+    QString tag;
+    QString hlKlasse;
+    QString behindert;
+    QString disName;
+    QString klaName;
+
+    // Team key: team discipline, team class and team number joined.
+    QString mannschaft() const { return mDisziplin + mKlasse + mannschNr; }
+    // The result in its shortest form with a decimal comma ("95,5", "100", "0"); empty when
+    // it has no value.
+    QString ergebnisText() const;
+};
+
+// The report query of the print form: the starts of an event whose member, discipline and
+// class exist for that event, each report appending its own conditions and order.
+namespace Berichtsabfrage {
+
+// The base statement; its one parameter is the event.
+extern const QString Basis;
+
+// Runs Basis + zusatz with the event bound and reads every row.
+QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz);
+
+// The age shown in the lists: the sport year minus the year of birth, both whole numbers.
+// Raises a Fehler "'<text>' ist kein gültiger Integerwert" for a text that is not one.
+int Alter(const QString &sportjahr, const QString &jahrgang);
+int GanzeZahl(const QString &text);
+
+} // namespace Berichtsabfrage

@@ -1,0 +1,201 @@
+#include "berichtsschreiber.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <cmath>
+
+namespace {
+
+constexpr double messDpi = 1200;
+
+// Text is measured as on a 1200-dpi printer, the same on every machine and platform.
+const QImage &messflaeche()
+{
+    static const QImage bild = [] {
+        QImage b(1, 1, QImage::Format_RGB32);
+        b.setDotsPerMeterX(static_cast<int>(std::lround(messDpi / 0.0254)));
+        b.setDotsPerMeterY(static_cast<int>(std::lround(messDpi / 0.0254)));
+        return b;
+    }();
+    return bild;
+}
+
+QFontMetricsF metrik(const Schrift &schrift)
+{
+    return QFontMetricsF(schrift.qfont(), &messflaeche());
+}
+
+double inCm(double punkte)
+{
+    return punkte * 2.54 / messDpi;
+}
+
+} // namespace
+
+Berichtsschreiber::Berichtsschreiber() = default;
+Berichtsschreiber::~Berichtsschreiber() = default;
+
+double Berichtsschreiber::zeilenhoehe() const
+{
+    return inCm(metrik(m_schrift).lineSpacing());
+}
+
+double Berichtsschreiber::oberlaenge() const
+{
+    return inCm(metrik(m_schrift).ascent());
+}
+
+double Berichtsschreiber::unterlaenge() const
+{
+    return inCm(metrik(m_schrift).descent());
+}
+
+double Berichtsschreiber::textBreite(const QString &text) const
+{
+    return inCm(metrik(m_schrift).horizontalAdvance(text));
+}
+
+void Berichtsschreiber::beginnen()
+{
+    m_seite = 1;
+    x = abschnittLinks();
+    y = abschnittOben() + oberlaenge();
+    seiteBegonnen();
+    if (seitenKopf)
+        seitenKopf(*this);
+}
+
+void Berichtsschreiber::beenden()
+{
+    if (m_seite > 0 && seitenFuss)
+        seitenFuss(*this);
+}
+
+void Berichtsschreiber::aufErsteZeile()
+{
+    x = abschnittLinks();
+    y = abschnittOben() + oberlaenge();
+}
+
+void Berichtsschreiber::aufLetzteZeile()
+{
+    x = abschnittLinks();
+    y = abschnittUnten() - unterlaenge();
+}
+
+void Berichtsschreiber::neueZeile()
+{
+    zeileBeendet();
+    x = abschnittLinks();
+    y += zeilenhoehe();
+    m_naechsterTab = 0;
+}
+
+int Berichtsschreiber::zeilenUebrig() const
+{
+    const double unten = y + unterlaenge();
+    const double rest = abschnittUnten() - unten;
+    if (rest < -1e-9)
+        return 0;
+    return 1 + static_cast<int>(std::floor(rest / zeilenhoehe() + 1e-9));
+}
+
+void Berichtsschreiber::neueSeite()
+{
+    zeileBeendet();
+    if (seitenFuss)
+        seitenFuss(*this);
+    ++m_seite;
+    m_naechsterTab = 0;
+    aufErsteZeile();
+    seiteBegonnen();
+    if (seitenKopf)
+        seitenKopf(*this);
+}
+
+void Berichtsschreiber::schriftSetzen(const QString &name, double groesse)
+{
+    m_schrift = Schrift{name, groesse};
+}
+
+void Berichtsschreiber::linie(double x1, double y1, double x2, double y2)
+{
+    linieAusgeben(x1, y1, x2, y2, m_stift);
+}
+
+void Berichtsschreiber::tabSetzen(const Tabulator &tab)
+{
+    Zelle z{tab, tab.position};
+    if (tab.position == Tabulator::NachVorigem)
+        z.links = m_tabs.isEmpty() ? abschnittLinks() : m_tabs.last().links + m_tabs.last().tab.breite;
+    m_tabs << z;
+}
+
+void Berichtsschreiber::drucke(const QString &text)
+{
+    const QStringList teile = text.split(u'\t');
+    if (!teile.first().isEmpty()) {
+        textAusgeben(x, y, Ausrichtung::Links, teile.first(), m_schrift, QRectF());
+        x += textBreite(teile.first());
+    }
+    for (int i = 1; i < teile.size(); ++i) {
+        if (m_naechsterTab < m_tabs.size()) {
+            zelleDrucken(m_tabs.at(m_naechsterTab++), teile.at(i));
+        } else {
+            // More TABs than tab stops: the text follows at the cursor.
+            textAusgeben(x, y, Ausrichtung::Links, teile.at(i), m_schrift, QRectF());
+            x += textBreite(teile.at(i));
+        }
+    }
+}
+
+void Berichtsschreiber::zelleDrucken(const Zelle &zelle, const QString &text)
+{
+    const Tabulator &tab = zelle.tab;
+    const double links = zelle.links;
+    const double rechts = links + tab.breite;
+    const double oben = y - oberlaenge();
+    const double unten = y + unterlaenge();
+    const int schatten = tab.schattierung < 0 ? m_tabSchattierung : tab.schattierung;
+    if (schatten > 0)
+        flaecheAusgeben(QRectF(QPointF(links, oben), QPointF(rechts, unten)), schatten);
+    if (tab.rahmen & Rahmen::Links)
+        linie(links, oben, links, unten);
+    if (tab.rahmen & Rahmen::Rechts)
+        linie(rechts, oben, rechts, unten);
+    if (tab.rahmen & Rahmen::Oben)
+        linie(links, oben, rechts, oben);
+    if (tab.rahmen & Rahmen::Unten)
+        linie(links, unten, rechts, unten);
+    const double rand = tab.rand * 2.54 / 100;
+    const QRectF innen(QPointF(links + rand, oben), QPointF(rechts - rand, unten));
+    if (!text.isEmpty()) {
+        switch (tab.ausrichtung) {
+        case Ausrichtung::Links: textAusgeben(links + rand, y, Ausrichtung::Links, text, m_schrift, innen); break;
+        case Ausrichtung::Mitte: textAusgeben((links + rechts) / 2, y, Ausrichtung::Mitte, text, m_schrift, innen); break;
+        case Ausrichtung::Rechts: textAusgeben(rechts - rand, y, Ausrichtung::Rechts, text, m_schrift, innen); break;
+        }
+    }
+    x = rechts;
+}
+
+void Berichtsschreiber::druckeZeile(const QString &text)
+{
+    drucke(text);
+    neueZeile();
+}
+
+void Berichtsschreiber::druckeLinks(const QString &text, double xPos)
+{
+    textAusgeben(xPos, y, Ausrichtung::Links, text, m_schrift, QRectF());
+}
+
+void Berichtsschreiber::druckeMitte(const QString &text, double xPos)
+{
+    textAusgeben(xPos, y, Ausrichtung::Mitte, text, m_schrift, QRectF());
+}
+
+void Berichtsschreiber::druckeRechts(const QString &text, double xPos)
+{
+    textAusgeben(xPos, y, Ausrichtung::Rechts, text, m_schrift, QRectF());
+}

@@ -1,0 +1,246 @@
+#include "ergebnislisten.h"
+
+#include "berichtsabfrage.h"
+#include "datamodule.h"
+#include "papierschreiber.h"
+#include "rueckmeldung.h"
+#include "seitenrahmen.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Spalte
+{
+    double breite;
+    Ausrichtung kopf;
+    Ausrichtung daten;
+};
+
+void spaltenSetzen(Berichtsschreiber &s, const QList<Spalte> &spalten, bool kopf)
+{
+    s.tabsLoeschen();
+    bool erste = true;
+    for (const Spalte &sp : spalten) {
+        s.tabSetzen({erste ? s.abschnittLinks() : Tabulator::NachVorigem, kopf ? sp.kopf : sp.daten, sp.breite, 3,
+                     Rahmen::Kasten, -1});
+        erste = false;
+    }
+}
+
+void titelUndVerein(Berichtsschreiber &s, const QString &titel, const TVerein &verein)
+{
+    s.stiftSetzen(1);
+    s.neueZeile();
+    s.neueZeile();
+    s.setTabSchattierung(0);
+    s.schriftSetzen(QStringLiteral("Arial"), 15);
+    s.fett(true);
+    s.druckeMitte(titel, s.abschnittMitte());
+    s.neueZeile();
+    s.schriftSetzen(QStringLiteral("Arial"), 12);
+    s.druckeMitte(verein.VereinNr + u' ' + verein.Abkuerzung + u' ' + verein.Name + u' ' + verein.Sportjahr,
+                  s.abschnittMitte());
+    s.neueZeile();
+    s.neueZeile();
+}
+
+// The underlined part title in its 2.1-cm cell.
+void teiltitel(Berichtsschreiber &s, const QString &text)
+{
+    s.tabsLoeschen();
+    s.tabSetzen({s.abschnittLinks(), Ausrichtung::Links, 2.1, 3, Rahmen::Unten, 0});
+    s.schriftSetzen(QStringLiteral("Arial"), 10);
+    s.druckeZeile(u'\t' + text);
+    s.neueZeile();
+}
+
+QString nameVon(const Berichtszeile &z)
+{
+    return z.name + QStringLiteral(", ") + z.vorname;
+}
+
+QString ergebnis(const Berichtszeile &z)
+{
+    return z.ergebnis.isNull() ? QString() : z.ergebnisText();
+}
+
+Berichtsdokument fertig(Papierschreiber &s)
+{
+    s.beenden();
+    return s.dokument();
+}
+
+} // namespace
+
+Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r)
+{
+    StatusAufraeumen aufraeumen(r);
+    const QList<Spalte> spalten = {
+        {6.6, Ausrichtung::Links, Ausrichtung::Links}, {1.5, Ausrichtung::Mitte, Ausrichtung::Mitte},
+        {5.1, Ausrichtung::Links, Ausrichtung::Links}, {1.5, Ausrichtung::Mitte, Ausrichtung::Mitte},
+        {0.8, Ausrichtung::Mitte, Ausrichtung::Mitte}, {2.0, Ausrichtung::Links, Ausrichtung::Rechts},
+    };
+    const QString kopfzeile = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgebnis");
+
+    // Before printing: the starts in name order, sorted by discipline, class and result
+    // (best first); a stable sort keeps the name order among equal results.
+    QList<Berichtszeile> zeilen = Berichtsabfrage::lesen(dm.co_Skarbel(), dm.AktIdent,
+                                                         QStringLiteral(" ORDER BY E.Disziplin,E.EKlasse,M.Name,M.Vorname"));
+    std::stable_sort(zeilen.begin(), zeilen.end(), [](const Berichtszeile &a, const Berichtszeile &b) {
+        if (a.disziplin != b.disziplin)
+            return a.disziplin < b.disziplin;
+        if (a.eKlasse != b.eKlasse)
+            return a.eKlasse < b.eKlasse;
+        return a.ergebnis.toDouble() > b.ergebnis.toDouble();
+    });
+    r.fortschritt(0);
+
+    Papierschreiber s;
+    Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
+    s.beginnen();
+    r.statusText(QStringLiteral("Ergebniseingabeliste erstellen"));
+    titelUndVerein(s, QStringLiteral("Ergebniseingabeliste"), dm.Vereinsdaten);
+    teiltitel(s, QStringLiteral("Einzelstarter"));
+    spaltenSetzen(s, spalten, true);
+    s.schriftSetzen(QStringLiteral("Arial"), 10);
+    s.druckeZeile(kopfzeile);
+    spaltenSetzen(s, spalten, false);
+
+    QString letzteGruppe;
+    int nr = 0;
+    for (const Berichtszeile &z : zeilen) {
+        r.fortschritt(static_cast<int>(++nr * 100 / zeilen.size()));
+        const QString gruppe = z.disziplin + z.eKlasse;
+        if (gruppe != letzteGruppe && !letzteGruppe.isEmpty())
+            s.neueZeile();
+        letzteGruppe = gruppe;
+        if (s.zeilenUebrig() < 3) {
+            s.neueSeite();
+            s.neueZeile();
+            s.neueZeile();
+            s.stiftSetzen(1);
+            spaltenSetzen(s, spalten, true);
+            s.druckeZeile(kopfzeile);
+            spaltenSetzen(s, spalten, false);
+        }
+        const QString alter = QString::number(Berichtsabfrage::Alter(dm.Vereinsdaten.Sportjahr, z.jahrgang));
+        if (z.abmeldung == QStringLiteral("J")) {
+            s.durchgestrichen(true);
+            s.drucke(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + z.disName);
+            s.durchgestrichen(false);
+            s.druckeZeile(u'\t' + z.eKlasse + u'\t' + z.mannschNr + u'\t' + ergebnis(z));
+        } else {
+            s.druckeZeile(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + z.disName + u'\t' + z.eKlasse + u'\t'
+                          + z.mannschNr + u'\t' + ergebnis(z));
+        }
+    }
+    return fertig(s);
+}
+
+Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r)
+{
+    StatusAufraeumen aufraeumen(r);
+    const auto spalten = [](bool folgeseite, bool kopf) {
+        return QList<Spalte>{
+            {folgeseite ? 5.2 : 5.1, Ausrichtung::Links, Ausrichtung::Links},
+            {0.8, Ausrichtung::Mitte, Ausrichtung::Mitte},
+            {5.1, Ausrichtung::Links, Ausrichtung::Links},
+            {4.1, Ausrichtung::Links, Ausrichtung::Links},
+            {0.8, Ausrichtung::Mitte, Ausrichtung::Mitte},
+            {1.5, Ausrichtung::Links, kopf ? Ausrichtung::Links : Ausrichtung::Rechts},
+        };
+    };
+    const QString kopfErste = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgeb.");
+    const QString kopfFolge = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgebnis");
+    const QString &sportjahr = dm.Vereinsdaten.Sportjahr;
+
+    // Team discipline NULL (not the empty text) is in neither part.
+    const QList<Berichtszeile> teams = Berichtsabfrage::lesen(
+        dm.co_Skarbel(), dm.AktIdent,
+        QStringLiteral(" AND E.MDisziplin <> ''\r\n AND E.Disziplin IS NOT NULL\r\n"
+                       " ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr,E.Ergebnis DESC"));
+    r.fortschritt(0);
+
+    Papierschreiber s;
+    Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
+    s.beginnen();
+
+    const auto folgeseite = [&] {
+        s.neueSeite();
+        s.neueZeile();
+        s.neueZeile();
+        s.stiftSetzen(1);
+        spaltenSetzen(s, spalten(true, true), true);
+        s.druckeZeile(kopfFolge);
+        spaltenSetzen(s, spalten(true, false), false);
+        s.schriftSetzen(QStringLiteral("Arial"), 10);
+    };
+    const auto ersteSpalten = [&] {
+        spaltenSetzen(s, spalten(false, true), true);
+        s.schriftSetzen(QStringLiteral("Arial"), 10);
+        s.druckeZeile(kopfErste);
+        spaltenSetzen(s, spalten(false, false), false);
+        s.schriftSetzen(QStringLiteral("Arial"), 10);
+    };
+    const auto zeile = [&](const QString &name, const QString &alter, const Berichtszeile &z) {
+        s.druckeZeile(u'\t' + name + u'\t' + alter + u'\t' + z.disName + u'\t' + z.klaName + u'\t' + z.mannschNr
+                      + u'\t' + ergebnis(z));
+    };
+
+    r.statusText(QStringLiteral("Ergebniseingabeliste erstellen"));
+    titelUndVerein(s, QStringLiteral("Liste zur Bildung von Mannschaften"), dm.Vereinsdaten);
+    teiltitel(s, QStringLiteral("Mannschaften"));
+    ersteSpalten();
+
+    bool erste = true;
+    QString letzter;
+    int nr = 0;
+    for (const Berichtszeile &z : teams) {
+        r.fortschritt(static_cast<int>(++nr * 100 / teams.size()));
+        if (erste || z.mannschaft() != letzter) {
+            s.druckeLinks(QStringLiteral(" "), s.abschnittLinks());
+            s.neueZeile();
+        }
+        erste = false;
+        letzter = z.mannschaft();
+        if (s.zeilenUebrig() < 3)
+            folgeseite();
+        zeile(nameVon(z), QString::number(Berichtsabfrage::Alter(sportjahr, z.jahrgang)), z);
+    }
+
+    // The single starters: no team, not withdrawn.
+    r.fortschritt(0);
+    const QList<Berichtszeile> einzeln = Berichtsabfrage::lesen(
+        dm.co_Skarbel(), dm.AktIdent,
+        QStringLiteral(" AND (E.MDisziplin = ''\r\n  OR  E.Disziplin IS NULL)\r\n AND (E.Abmeldung = 'N'\r\n"
+                       "  OR  E.Abmeldung IS NULL)\r\n ORDER BY E.Disziplin,E.EKlasse,M.Name,M.Vorname"));
+    s.neueZeile();
+    s.neueZeile();
+    if (s.zeilenUebrig() < 6) {
+        s.neueSeite();
+        s.neueZeile();
+        s.neueZeile();
+        // The pen stays as the page header left it (0.02 inch) until the next page break.
+    }
+    teiltitel(s, QStringLiteral("Einzelstarter"));
+    ersteSpalten();
+    erste = true;
+    letzter.clear();
+    nr = 0;
+    for (const Berichtszeile &z : einzeln) {
+        r.fortschritt(static_cast<int>(++nr * 100 / einzeln.size()));
+        QString name;
+        QString alter;
+        if (erste || z.mitglNr != letzter) {
+            name = nameVon(z);
+            alter = QString::number(Berichtsabfrage::Alter(sportjahr, z.jahrgang));
+        }
+        erste = false;
+        letzter = z.mitglNr;
+        if (s.zeilenUebrig() < 3)
+            folgeseite();
+        zeile(name, alter, z);
+    }
+    return fertig(s);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "berichtsschreiber.h"
+
+#include <QByteArray>
+
+// The report writer for an RTF file: every line becomes a paragraph whose texts stand at
+// tab stops of their own (left, centred or right, as laid out), every new page a page
+// break. Lines, boxes and shades are not written. The file is Windows-1252 text with CR LF
+// line ends; characters outside ASCII are escaped (\'e4), those outside Windows-1252 as \u.
+class RtfSchreiber : public Berichtsschreiber
+{
+public:
+    RtfSchreiber();
+
+    // The complete file (header, paragraphs, closing brace) as it stands now.
+    QByteArray inhalt() const;
+    // Writes the file under a temporary name and renames it over an existing one, so no half
+    // file remains. Raises a Fehler when the file cannot be written.
+    void speichern(const QString &pfad) const;
+
+    // One text as RTF (escapes).
+    static QByteArray kodieren(const QString &text);
+
+protected:
+    void textAusgeben(double x, double y, Ausrichtung ausrichtung, const QString &text, const Schrift &schrift,
+                      const QRectF &zelle) override;
+    void linieAusgeben(double, double, double, double, double) override {}
+    void seiteBegonnen() override;
+    void zeileBeendet() override;
+
+private:
+    struct Stueck
+    {
+        double x;
+        Ausrichtung ausrichtung;
+        QString text;
+        Schrift schrift;
+    };
+
+    QByteArray absatz(const QList<Stueck> &zeile) const;
+
+    QByteArray m_text;
+    QList<Stueck> m_zeile;
+    bool m_ersteSeite = true;
+};

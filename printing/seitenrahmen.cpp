@@ -1,0 +1,66 @@
+#include "seitenrahmen.h"
+
+#include "berichtsschreiber.h"
+#include "settings.h"
+
+#include <QLocale>
+
+Seitenrahmen Seitenrahmen::aus(const TSettings &settings, const QString &version)
+{
+    Seitenrahmen r;
+    r.verband = settings.GetVerband();
+    r.veranst1 = settings.GetVeranst1();
+    r.veranst2 = settings.GetVeranst2();
+    r.version = version;
+    return r;
+}
+
+void Seitenrahmen::anwenden(Berichtsschreiber &schreiber) const
+{
+    const Seitenrahmen rahmen = *this;
+    schreiber.seitenKopf = [rahmen](Berichtsschreiber &s) {
+        s.aufErsteZeile();
+        SeitenKopf(s, rahmen);
+    };
+    schreiber.seitenFuss = [rahmen](Berichtsschreiber &s) {
+        s.aufLetzteZeile();
+        SeitenFuss(s, rahmen);
+    };
+}
+
+void Trennlinie(Berichtsschreiber &s)
+{
+    s.stiftSetzen(2);
+    s.y += 0.2;
+    s.linie(s.abschnittLinks(), s.y, s.abschnittRechts(), s.y);
+}
+
+void SeitenKopf(Berichtsschreiber &s, const Seitenrahmen &rahmen)
+{
+    s.x = s.abschnittLinks();
+    s.y += 0.3;
+    s.schriftSetzen(QStringLiteral("Arial"), 10);
+    s.kursiv(true);
+    if (!rahmen.verband.isEmpty())
+        s.druckeLinks(rahmen.verband, s.x);
+    s.druckeRechts(rahmen.veranst1 + u' ' + rahmen.veranst2, s.abschnittRechts());
+    s.kursiv(false);
+    Trennlinie(s);
+}
+
+void SeitenFuss(Berichtsschreiber &s, const Seitenrahmen &rahmen)
+{
+    Trennlinie(s);
+    s.y += 0.3;
+    s.schriftSetzen(QStringLiteral("Arial"), 7);
+    s.kursiv(true);
+    s.fett(false);
+    const QLocale ort = QLocale::system();
+    s.druckeLinks(QStringLiteral("Gedruckt am ") + ort.toString(rahmen.gedruckt.date(), QLocale::ShortFormat)
+                      + QStringLiteral(" um ") + ort.toString(rahmen.gedruckt.time(), QLocale::LongFormat)
+                      + QStringLiteral(" Uhr"),
+                  s.abschnittLinks());
+    s.druckeMitte(QStringLiteral("Version: ") + rahmen.version, s.abschnittLinks() + 9.0);
+    s.druckeRechts(QStringLiteral("Seite ") + QString::number(s.aktuelleSeite()), s.abschnittRechts());
+    s.kursiv(false);
+}

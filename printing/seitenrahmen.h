@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class Berichtsschreiber;
+class TSettings;
+
+// The page header and footer of every printed list: the association name and the organiser
+// above a rule at the top; a rule, the print date and time, the version and the page number
+// at the foot.
+struct Seitenrahmen
+{
+    QString verband;
+    QString veranst1;
+    QString veranst2;
+    QString version;
+    QDateTime gedruckt = QDateTime::currentDateTime();
+
+    // The association and organiser from the INI file, the version given.
+    static Seitenrahmen aus(const TSettings &settings, const QString &version);
+
+    // Installs header and footer on the writer.
+    void anwenden(Berichtsschreiber &schreiber) const;
+};
+
+void SeitenKopf(Berichtsschreiber &s, const Seitenrahmen &rahmen);
+void SeitenFuss(Berichtsschreiber &s, const Seitenrahmen &rahmen);
+void Trennlinie(Berichtsschreiber &s);

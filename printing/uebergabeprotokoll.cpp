@@ -1,0 +1,459 @@
+#include "uebergabeprotokoll.h"
+
+#include "berichtsschreiber.h"
+#include "datamodule.h"
+#include "dataset.h"
+#include "fehler.h"
+#include "papierschreiber.h"
+#include "rtfschreiber.h"
+#include "rueckmeldung.h"
+#include "schtools.h"
+#include "seitenrahmen.h"
+#include "settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+const QString ordnungMannschaften = QStringLiteral(" ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr");
+const QString ordnungNamen = QStringLiteral(" ORDER BY M.Name,M.Vorname,E.Disziplin");
+const QString kopfzeile = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgebnis\tAbm.");
+
+struct Spalte
+{
+    double breite;
+    Ausrichtung kopf;
+    Ausrichtung daten;
+};
+
+const Spalte spalten[] = {
+    {6.6, Ausrichtung::Links, Ausrichtung::Links},  {1.0, Ausrichtung::Mitte, Ausrichtung::Mitte},
+    {5.1, Ausrichtung::Links, Ausrichtung::Links},  {1.5, Ausrichtung::Mitte, Ausrichtung::Mitte},
+    {0.8, Ausrichtung::Mitte, Ausrichtung::Mitte},  {1.5, Ausrichtung::Links, Ausrichtung::Rechts},
+    {1.0, Ausrichtung::Links, Ausrichtung::Links},
+};
+
+// The layout of one run: the writer, the paper/RTF flag and the local procedures.
+class Layout
+{
+public:
+    Layout(Berichtsschreiber &s, bool papier) : s(s), papier(papier) {}
+
+    void tabs(bool kopf)
+    {
+        s.tabsLoeschen();
+        bool erste = true;
+        for (const Spalte &sp : spalten) {
+            Tabulator t;
+            t.position = erste ? s.abschnittLinks() : Tabulator::NachVorigem;
+            t.ausrichtung = kopf ? sp.kopf : sp.daten;
+            t.breite = sp.breite;
+            t.rand = 3;
+            t.rahmen = papier ? Rahmen::Kasten : 0;
+            s.tabSetzen(t);
+            erste = false;
+        }
+    }
+    void TabsKopfzeile() { tabs(true); }
+    void TabsDatenzeile() { tabs(false); }
+
+    void stift() { s.stiftSetzen(1); }
+
+    void NeueSeiteMitKopf()
+    {
+        s.neueSeite();
+        s.neueZeile();
+        s.neueZeile();
+        stift();
+        TabsKopfzeile();
+        s.druckeZeile(kopfzeile);
+        TabsDatenzeile();
+    }
+
+    void NeueSeiteOhneKopf()
+    {
+        s.neueSeite();
+        s.neueZeile();
+        s.neueZeile();
+        stift();
+        TabsDatenzeile();
+    }
+
+    // A section title: underlined on paper, followed by a line of underscores in RTF.
+    void titel(const QString &text, double breite)
+    {
+        s.tabsLoeschen();
+        Tabulator t;
+        t.position = s.abschnittLinks();
+        t.breite = breite;
+        t.rahmen = papier ? Rahmen::Unten : 0;
+        s.tabSetzen(t);
+        if (papier) {
+            s.drucke(u'\t' + text);
+        } else {
+            s.druckeZeile(u'\t' + text);
+            s.drucke(u'\t' + QString(text.size() + 1, u'_'));
+        }
+    }
+
+    void kopf()
+    {
+        TabsKopfzeile();
+        s.druckeZeile(kopfzeile);
+        TabsDatenzeile();
+    }
+
+    void leerzeile()
+    {
+        s.druckeLinks(QStringLiteral(" "), s.abschnittLinks());
+        s.neueZeile();
+    }
+
+    Berichtsschreiber &s;
+    bool papier;
+};
+
+QString zeile(const QString &name, const QString &alter, const Berichtszeile &z)
+{
+    return u'\t' + name + u'\t' + alter + u'\t' + z.disName + u'\t' + z.eKlasse + u'\t' + z.mannschNr + u'\t'
+           + z.ergebnisText() + u'\t' + (z.abmeldung == QStringLiteral("J") ? QStringLiteral("X") : QString());
+}
+
+QString nameVon(const Berichtszeile &z)
+{
+    return z.name + QStringLiteral(", ") + z.vorname;
+}
+
+} // namespace
+
+Uebergabeprotokoll::Uebergabeprotokoll(TDataModule1 &dm, Rueckmeldung &rueckmeldung)
+    : m_dm(dm), m_rueckmeldung(rueckmeldung)
+{
+}
+
+QList<Berichtszeile> Uebergabeprotokoll::teamzeilen() const
+{
+    return Berichtsabfrage::lesen(m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften);
+}
+
+int Uebergabeprotokoll::geforderteGroesse(const QString &mDisziplin, const QString &mKlasse)
+{
+    const QString schluessel = mDisziplin + u'|' + mKlasse;
+    const auto treffer = m_geforderte.constFind(schluessel);
+    if (treffer != m_geforderte.constEnd())
+        return *treffer;
+    // A team without discipline or class has no admission row (NULL matches nothing).
+    const QVariant wert = m_dm.co_Skarbel().wert(
+        QStringLiteral("SELECT AnzWertung FROM DISKLA WHERE Ident = ? AND Disziplin = ? AND Klasse = ?"),
+        {m_dm.AktIdent, mDisziplin.isNull() ? nullText() : QVariant(mDisziplin),
+         mKlasse.isNull() ? nullText() : QVariant(mKlasse)});
+    const int groesse = wert.isValid() ? wert.toInt() : 0;
+    m_geforderte.insert(schluessel, groesse);
+    return groesse;
+}
+
+int Uebergabeprotokoll::mannschaftsgroesse(const Berichtszeile &z)
+{
+    const QString schluessel = z.mDisziplin + u'|' + z.mKlasse + u'|' + z.mannschNr;
+    const auto treffer = m_groessen.constFind(schluessel);
+    if (treffer != m_groessen.constEnd())
+        return *treffer;
+    const auto gebunden = [](const QString &t) { return t.isNull() ? nullText() : QVariant(t); };
+    // Withdrawn starts and starts of every club number count.
+    const int groesse = m_dm.co_Skarbel()
+                            .wert(QStringLiteral("SELECT COUNT(*)\r\nFROM ERGEBNIS\r\nWHERE Ident = ?\r\n"
+                                                 "  AND MDisziplin = ?\r\n  AND MKlasse = ?\r\n  AND MannschNr = ?"),
+                                  {m_dm.AktIdent, gebunden(z.mDisziplin), gebunden(z.mKlasse), gebunden(z.mannschNr)})
+                            .toInt();
+    m_groessen.insert(schluessel, groesse);
+    return groesse;
+}
+
+void Uebergabeprotokoll::freigeben()
+{
+    m_dm.co_Skarbel().ausfuehren(QStringLiteral("UPDATE TALBRIX SET Frei = ? WHERE Ident = ?"),
+                                 {QStringLiteral("J"), m_dm.AktIdent});
+    if (Dataset *talbrix = m_dm.q_Talbrix(); talbrix && talbrix->istOffen() && !talbrix->wirdBearbeitet())
+        talbrix->aktualisieren();
+    if (exportFreigeben)
+        exportFreigeben();
+}
+
+Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapier,
+                                              const QList<Berichtszeile> &teamzeilen)
+{
+    Protokollergebnis erg;
+    m_geforderte.clear();
+    m_groessen.clear();
+    Layout l(s, aufPapier);
+    const TVerein &verein = m_dm.Vereinsdaten;
+    const auto alter = [&verein](const Berichtszeile &z) {
+        return QString::number(Berichtsabfrage::Alter(verein.Sportjahr, z.jahrgang));
+    };
+    const auto fortschritt = [this](int nr, qsizetype anzahl) {
+        m_rueckmeldung.fortschritt(static_cast<int>(nr * 100 / anzahl));
+    };
+
+    // 1, 2: title and club line
+    m_rueckmeldung.statusText(QStringLiteral("Übergabeprotokoll erstellen"));
+    l.stift();
+    s.neueZeile();
+    s.neueZeile();
+    s.setTabSchattierung(0);
+    s.schriftSetzen(QStringLiteral("Arial"), 15);
+    s.fett(true);
+    s.druckeMitte(QStringLiteral("Kadrelon an den Kreis"), s.abschnittMitte());
+    s.neueZeile();
+    s.schriftSetzen(QStringLiteral("Arial"), 12);
+    s.druckeMitte(verein.VereinNr + u' ' + verein.Abkuerzung + u' ' + verein.Name + u' ' + verein.Sportjahr,
+                  s.abschnittMitte());
+    s.neueZeile();
+    s.neueZeile();
+    s.schriftSetzen(QStringLiteral("Arial"), 10);
+
+    // 3: complete teams
+    l.titel(QStringLiteral("Mannschaften"), 2.5);
+    s.neueZeile();
+    l.kopf();
+    QString letzter;
+    int nr = 0;
+    for (const Berichtszeile &z : teamzeilen) {
+        fortschritt(++nr, teamzeilen.size());
+        if (z.mannschaft().isEmpty())
+            continue;
+        if (geforderteGroesse(z.mDisziplin, z.mKlasse) != mannschaftsgroesse(z))
+            continue;
+        if (z.mannschaft() != letzter) {
+            l.leerzeile();
+            ++erg.mannschaften;
+            letzter = z.mannschaft();
+        }
+        if (s.zeilenUebrig() < 3)
+            l.NeueSeiteMitKopf();
+        s.druckeZeile(zeile(nameVon(z), alter(z), z));
+    }
+
+    // 4, 5: incomplete teams
+    m_rueckmeldung.fortschritt(0);
+    if (s.zeilenUebrig() < 6)
+        l.NeueSeiteOhneKopf();
+    s.neueZeile();
+    s.neueZeile();
+    l.titel(QStringLiteral("unvollständige Mannschaften"), 4.7);
+    s.neueZeile();
+    l.kopf();
+    letzter.clear();
+    nr = 0;
+    for (const Berichtszeile &z : teamzeilen) {
+        fortschritt(++nr, teamzeilen.size());
+        const int gefordert = geforderteGroesse(z.mDisziplin, z.mKlasse);
+        if (gefordert <= 0 || gefordert == mannschaftsgroesse(z))
+            continue;
+        erg.fehler = true;
+        if (z.mannschaft() != letzter) {
+            l.leerzeile();
+            ++erg.mannschaften;
+            letzter = z.mannschaft();
+        }
+        if (s.zeilenUebrig() < 3)
+            l.NeueSeiteMitKopf();
+        s.druckeZeile(zeile(nameVon(z), alter(z), z));
+    }
+
+    // 6: every start by member
+    const QList<Berichtszeile> namenszeilen = Berichtsabfrage::lesen(m_dm.co_Skarbel(), m_dm.AktIdent, ordnungNamen);
+    m_rueckmeldung.fortschritt(0);
+    s.neueZeile();
+    s.neueZeile();
+    if (s.zeilenUebrig() < 6)
+        l.NeueSeiteOhneKopf();
+    l.titel(QStringLiteral("Einzelstarter"), 2.1);
+    s.neueZeile();
+    l.kopf();
+    nr = 0;
+    bool erstes = true;
+    QString letztesMitglied;
+    for (const Berichtszeile &z : namenszeilen) {
+        fortschritt(++nr, namenszeilen.size());
+        QString name;
+        QString jahre;
+        if (erstes || z.mitglNr != letztesMitglied) {
+            name = nameVon(z);
+            jahre = alter(z);
+        }
+        erstes = false;
+        letztesMitglied = z.mitglNr;
+        if (s.zeilenUebrig() < 3)
+            l.NeueSeiteMitKopf();
+        s.druckeZeile(zeile(name, jahre, z));
+    }
+
+    // 7: statistics
+    s.neueZeile();
+    s.neueZeile();
+    if (s.zeilenUebrig() < 6)
+        l.NeueSeiteOhneKopf();
+    l.titel(QStringLiteral("Statistik"), 1.5);
+    s.neueZeile();
+    s.tabsLoeschen();
+    s.tabSetzen({s.abschnittLinks(), Ausrichtung::Links, 5.0, 3, aufPapier ? Rahmen::Kasten : 0, -1});
+    s.tabSetzen({Tabulator::NachVorigem, Ausrichtung::Mitte, 2.0, 3, aufPapier ? Rahmen::Kasten : 0, -1});
+    {
+        QSqlQuery q = m_dm.co_Skarbel().abfrage(
+            QStringLiteral("SELECT MitglNr, Abmeldung, Ergebnis\r\nFROM ERGEBNIS\r\nWHERE Ident = ?\r\nORDER BY MitglNr"),
+            {m_dm.AktIdent});
+        bool erste = true;
+        QString vorher;
+        while (q.next()) {
+            const QString mitglNr = q.value(0).toString();
+            if (erste || mitglNr != vorher)
+                ++erg.starter;
+            erste = false;
+            vorher = mitglNr;
+            if (q.value(1).toString() == QStringLiteral("N"))
+                ++erg.starts;
+            else
+                ++erg.abmeldungen;
+            // 8: a result of 0 is missing, withdrawn or not
+            if (!q.value(2).isNull() && q.value(2).toDouble() == 0)
+                ++erg.fehlendeErgebnisse;
+        }
+    }
+    s.druckeZeile(QStringLiteral("\tAnzahl Abmeldungen\t") + QString::number(erg.abmeldungen));
+    s.druckeZeile(QStringLiteral("\tAnzahl Starter\t") + QString::number(erg.starter));
+    s.druckeZeile(QStringLiteral("\tAnzahl Starts\t") + QString::number(erg.starts));
+    s.druckeZeile(QStringLiteral("\tAnzahl Mannschaften\t") + QString::number(erg.mannschaften));
+
+    // 8: missing results
+    if (s.zeilenUebrig() < 6)
+        l.NeueSeiteOhneKopf();
+    if (erg.fehlendeErgebnisse > 0) {
+        erg.fehler = true;
+        s.schriftSetzen(QStringLiteral("Arial"), 12);
+        s.fett(true);
+        s.neueZeile();
+        s.druckeLinks(QStringLiteral("Bei ") + QString::number(erg.fehlendeErgebnisse)
+                          + QStringLiteral(" Starts, fehlt das Vereinsmeisterschaftsergebnis !!!"),
+                      s.abschnittLinks());
+        s.neueZeile();
+        s.neueZeile();
+        s.schriftSetzen(QStringLiteral("Arial"), 10);
+    }
+
+    if (!erg.fehler) {
+        // 10: release and confirmation
+        freigeben();
+        erg.freigegeben = true;
+        if (s.zeilenUebrig() < 16) {
+            s.neueSeite();
+            s.neueZeile();
+            s.neueZeile();
+            l.stift();
+        } else {
+            s.neueZeile();
+            s.neueZeile();
+        }
+        s.schriftSetzen(QStringLiteral("Arial"), 10);
+        const double einzug = s.abschnittLinks() + 0.5;
+        const auto textzeile = [&](const QString &text, int vorschub) {
+            s.druckeLinks(text, einzug);
+            for (int i = 0; i < vorschub; ++i)
+                s.neueZeile();
+        };
+        textzeile(QStringLiteral("Keine Fehler in den Meldungen gefunden."), 2);
+        textzeile(QStringLiteral("Hiermit bestätigt der Verein ") + verein.VereinNr + u' ' + verein.Name
+                      + QStringLiteral(" , dass jeder Starter,"),
+                  1);
+        textzeile(QStringLiteral("in den gemeldeten Wettbewerben, an der Vereinsmeisterschaft teilgenommen hat."), 1);
+        textzeile(QStringLiteral("Bei nachfolgenden Meisterschaften können nur Teilnehmer in Mannschaften "
+                                 "nachgemeldet werden,"),
+                  1);
+        textzeile(QStringLiteral("die an der Vereinsmeisterschaft teilgenommen haben. Daher sollten Teilnehmer, "
+                                 "die nicht an der"),
+                  1);
+        textzeile(QStringLiteral("Kreismeisterschaft teilnehmen, mit dem Kennzeichen \"abgemeldet\" gemeldet werden."),
+                  2);
+        textzeile(QStringLiteral("Die fehlenden Ergebnisse liegen bei / werden nachgereicht"), 2);
+        s.schriftSetzen(QStringLiteral("Arial"), 12);
+        s.fett(true);
+        s.druckeLinks(QStringLiteral("Achtung: "), einzug);
+        s.schriftSetzen(QStringLiteral("Arial"), 10);
+        s.druckeLinks(QStringLiteral("Zuwiederhandlungen haben den Ausschluss vom Wettkampf zur Folge."),
+                      s.abschnittLinks() + 2.4);
+        s.neueZeile();
+        s.druckeLinks(QStringLiteral("Siehe Sportordnung 0.7.5.1 und 0.9.3.2.1"), s.abschnittLinks() + 2.4);
+        s.neueZeile();
+        s.neueZeile();
+        s.neueZeile();
+        textzeile(QStringLiteral("Datum:  ______________________   Unterschrift:  __________________________________"), 1);
+    } else {
+        // 11: nothing released, nothing withdrawn
+        s.neueZeile();
+        s.schriftSetzen(QStringLiteral("Arial"), 12);
+        s.fett(true);
+        s.druckeLinks(
+            QStringLiteral("In der Meldung sind Fehler enthalten. Eine Weitergabe der Daten ist nicht möglich."),
+            s.abschnittLinks());
+        s.neueZeile();
+    }
+    return erg;
+}
+
+Berichtsdokument Uebergabeprotokoll::papier(Protokollergebnis *ergebnis)
+{
+    StatusAufraeumen aufraeumen(m_rueckmeldung);
+    const QList<Berichtszeile> zeilen = teamzeilen();
+    m_rueckmeldung.fortschritt(0);
+    Papierschreiber schreiber;
+    Seitenrahmen::aus(m_dm.settings(), m_dm.Versionstext).anwenden(schreiber);
+    schreiber.beginnen();
+    const Protokollergebnis erg = drucken(schreiber, true, zeilen);
+    schreiber.beenden();
+    if (ergebnis)
+        *ergebnis = erg;
+    return schreiber.dokument();
+}
+
+QString Uebergabeprotokoll::dateiname(const QString &vereinNr)
+{
+    // The number comes from the data: it must not lead out of the output folder.
+    if (vereinNr.trimmed().isEmpty() || vereinNr.contains(u'/') || vereinNr.contains(u'\\') || vereinNr.startsWith(u'.')
+        || vereinNr.contains(QChar(0)))
+        throw Fehler(QStringLiteral("Aus der Vereinsnummer „%1“ lässt sich kein gültiger Dateiname bilden.").arg(vereinNr));
+    return vereinNr + QStringLiteral(".RTF");
+}
+
+QString Uebergabeprotokoll::rtf(Protokollergebnis *ergebnis)
+{
+    const QList<Berichtszeile> zeilen = teamzeilen();
+    TSettings &ini = m_dm.settings();
+    QString vereinNr;
+    if (zeilen.isEmpty()) {
+        m_rueckmeldung.hinweis(QStringLiteral("Für diese Auswahl sind keine Daten vorhanden"));
+        vereinNr = m_dm.Vereinsdaten.VereinNr;
+    } else {
+        vereinNr = zeilen.first().vereinNr;
+    }
+    const QString ordner = OrdnerMitSchraegstrich(ini.GetLaufwerkAus());
+    const QString pfad = ordner + dateiname(vereinNr);
+    if (QFileInfo::exists(pfad)
+        && !m_rueckmeldung.frage(
+            QStringLiteral("Die angegebene Datei ist schon vorhanden.\n\rSoll die Datei überschieben werden?")))
+        throw Abbruch();
+    if (ini.GetLaufwAuswahl() == QStringLiteral("J"))
+        QDir().mkpath(ordner);
+
+    StatusAufraeumen aufraeumen(m_rueckmeldung);
+    m_rueckmeldung.fortschritt(0);
+    RtfSchreiber schreiber;
+    schreiber.beginnen();
+    const Protokollergebnis erg = drucken(schreiber, false, zeilen);
+    schreiber.beenden();
+    if (ergebnis)
+        *ergebnis = erg;
+    // The old file stays until the new one is complete.
+    schreiber.speichern(pfad);
+    return pfad;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "database.h"
+#include "datamodule.h"
+#include "regelfixture.h"
+#include "rueckmeldungsprotokoll.h"
+#include "settings.h"
+#include "testumgebung.h"
+
+#include <QSqlQuery>
+#include <memory>
+
+// The printed lists on the rule fixture: a temporary program folder, the fixture database and
+// the data module started on it (event 1, sport year 2024, club 4711 "SVF" "SV Fixtur").
+class DruckUmgebung
+{
+public:
+    TestUmgebung ordner;
+    RueckmeldungsProtokoll rueckmeldung;
+    std::unique_ptr<TDataModule1> datenmodul;
+
+    DruckUmgebung()
+    {
+        {
+            Database db(QStringLiteral("druckumgebung_anlegen"));
+            ordner.oeffnen(db);
+            RegelFixture::anlegen(db);
+        }
+        datenmodul = std::make_unique<TDataModule1>(Settings(), QStringLiteral("druckumgebung"));
+        DataModule1 = datenmodul.get();
+        datenmodul->DataModuleCreate();
+        datenmodul->AktIdent = RegelFixture::Veranstaltung;
+    }
+
+    ~DruckUmgebung()
+    {
+        DataModule1 = nullptr;
+        datenmodul.reset();
+    }
+
+    Database &db() { return datenmodul->co_Skarbel(); }
+    TSettings &ini() { return datenmodul->settings(); }
+
+    // A start with a result; team fields as given.
+    void start(const QString &mitglNr, const QString &disziplin, const QString &klasse, double ergebnis,
+               const QString &mDisziplin = QString(), const QString &mKlasse = QString(),
+               const QString &mannschNr = QString())
+    {
+        RegelFixture::Start s;
+        s.mitglNr = mitglNr;
+        s.disziplin = disziplin;
+        s.eKlasse = klasse;
+        s.ergebnis = ergebnis;
+        if (!mDisziplin.isNull()) {
+            s.mDisziplin = mDisziplin;
+            s.mKlasse = mKlasse;
+            s.mannschNr = mannschNr;
+            s.mVereinNr = RegelFixture::VereinNr;
+        }
+        RegelFixture::startAnlegen(db(), s);
+    }
+
+    void abmelden(const QString &mitglNr, const QString &disziplin, const QString &kennung = QStringLiteral("J"))
+    {
+        db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET Abmeldung = ? WHERE MitglNr = ? AND Disziplin = ?"),
+                        {kennung, mitglNr, disziplin});
+    }
+
+    QString frei(int ident = RegelFixture::Veranstaltung)
+    {
+        return db().wert(QStringLiteral("SELECT Frei FROM TALBRIX WHERE Ident = ?"), {ident}).toString();
+    }
+
+    // A complete team of luftgewehr class 10 (three counted members): Adler, Brand, Christ.
+    void vollstaendigeMannschaft()
+    {
+        using namespace RegelFixture;
+        start(Adler, QStringLiteral("110"), QStringLiteral("10"), 285.5, QStringLiteral("110"), QStringLiteral("10"),
+              QStringLiteral("1"));
+        start(Brand, QStringLiteral("110"), QStringLiteral("10"), 280, QStringLiteral("110"), QStringLiteral("10"),
+              QStringLiteral("1"));
+        start(Christ, QStringLiteral("110"), QStringLiteral("20"), 290, QStringLiteral("110"), QStringLiteral("10"),
+              QStringLiteral("1"));
+    }
+};

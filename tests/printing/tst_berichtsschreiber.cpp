@@ -1,0 +1,269 @@
+#include "berichtsdokument.h"
+#include "fehler.h"
+#include "papierschreiber.h"
+#include "rtfschreiber.h"
+#include "seitenrahmen.h"
+#include "vorschausteuerung.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The report writers without data: the page frame, line counting, tab cells, the RTF text and
+// the report file; and the preview's arithmetic.
+class TstBerichtsschreiber : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void seitenrahmen();
+    void kopfNurVeranst2();
+    void zeilenUebrig();
+    void tabzellen();
+    void rtfKodieren_data();
+    void rtfKodieren();
+    void rtfZeilen();
+    void dateiUndPdf();
+    void zoom_data();
+    void zoom();
+    void seitenfeld_data();
+    void seitenfeld();
+    void druckauftraege_data();
+    void druckauftraege();
+};
+
+void TstBerichtsschreiber::seitenrahmen()
+{
+    Papierschreiber s;
+    Seitenrahmen r{QStringLiteral("Kreisverband"), QStringLiteral("KM"), QStringLiteral("2024"), QStringLiteral("unbekannt"),
+                   QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
+    r.anwenden(s);
+    s.beginnen();
+    s.neueSeite();
+    s.neueSeite();
+    s.beenden();
+    const Berichtsdokument &dok = s.dokument();
+    QCOMPARE(dok.seitenzahl(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        const QStringList t = dok.texte(i);
+        QCOMPARE(t.at(0), QStringLiteral("Kreisverband"));
+        QCOMPARE(t.at(1), QStringLiteral("KM 2024"));
+        QVERIFY(t.at(2).startsWith(QStringLiteral("Gedruckt am ")));
+        QVERIFY(t.at(2).endsWith(QStringLiteral(" Uhr")));
+        QCOMPARE(t.at(3), QStringLiteral("Version: unbekannt"));
+        QCOMPARE(t.at(4), QStringLiteral("Seite %1").arg(i));
+    }
+    // Header italic 10 pt right-aligned at the section's edge; two rules 0.02 inch wide; the
+    // footer's version centred at 11 cm from the page's left edge.
+    const QList<Element> &seite = dok.seiten.first();
+    QVERIFY(seite.at(1).schrift.kursiv);
+    QCOMPARE(seite.at(1).schrift.groesse, 10.0);
+    QCOMPARE(seite.at(1).ausrichtung, Ausrichtung::Rechts);
+    QCOMPARE(seite.at(1).a.x(), 19.5);
+    int linien = 0;
+    for (const Element &e : seite)
+        if (e.art == Element::Linie) {
+            ++linien;
+            QCOMPARE(e.wert, 0.0508);
+            QCOMPARE(e.a.x(), 2.0);
+            QCOMPARE(e.b.x(), 19.5);
+        }
+    QCOMPARE(linien, 2);
+    for (const Element &e : seite)
+        if (e.text.startsWith(QStringLiteral("Version"))) {
+            QCOMPARE(e.a.x(), 11.0);
+            QCOMPARE(e.ausrichtung, Ausrichtung::Mitte);
+            QCOMPARE(e.schrift.groesse, 7.0);
+            QVERIFY(e.a.y() > 29.7 - 2.0); // below the section, in the bottom margin
+        }
+}
+
+void TstBerichtsschreiber::kopfNurVeranst2()
+{
+    Papierschreiber s;
+    Seitenrahmen r;
+    r.veranst2 = QStringLiteral("KM");
+    r.anwenden(s);
+    s.beginnen();
+    QCOMPARE(s.dokument().texte(1).first(), QStringLiteral(" KM"));
+}
+
+void TstBerichtsschreiber::zeilenUebrig()
+{
+    Papierschreiber s;
+    s.beginnen();
+    const int anfang = s.zeilenUebrig();
+    QVERIFY(anfang > 40);
+    s.neueZeile();
+    QCOMPARE(s.zeilenUebrig(), anfang - 1);
+    s.aufLetzteZeile();
+    QCOMPARE(s.zeilenUebrig(), 1);
+    s.neueZeile();
+    QCOMPARE(s.zeilenUebrig(), 0);
+}
+
+void TstBerichtsschreiber::tabzellen()
+{
+    Papierschreiber s;
+    s.beginnen();
+    s.tabSetzen({2.0, Ausrichtung::Links, 6.6, 3, Rahmen::Kasten, -1});
+    s.tabSetzen({Tabulator::NachVorigem, Ausrichtung::Mitte, 1.0, 3, Rahmen::Kasten, -1});
+    s.tabSetzen({Tabulator::NachVorigem, Ausrichtung::Rechts, 1.5, 3, Rahmen::Unten, -1});
+    s.drucke(QStringLiteral("\tMüller, Hans\t34"));
+    s.drucke(QStringLiteral("\t95,5"));
+    QCOMPARE(s.x, 11.1);
+    QList<Element> texte;
+    int linien = 0;
+    for (const Element &e : s.dokument().seiten.first())
+        e.art == Element::Text ? void(texte << e) : void(++linien);
+    QCOMPARE(linien, 9); // two full boxes and one line under the third cell
+    QCOMPARE(texte.at(0).a.x(), 2.0 + 0.0762);
+    QCOMPARE(texte.at(1).a.x(), 9.1);
+    QCOMPARE(texte.at(2).a.x(), 11.1 - 0.0762);
+    QCOMPARE(texte.at(2).ausrichtung, Ausrichtung::Rechts);
+    s.neueZeile();
+    s.drucke(QStringLiteral("\tnächste"));
+    QCOMPARE(s.dokument().seiten.first().last().a.x(), 2.0 + 0.0762); // a new line starts at the first tab
+}
+
+void TstBerichtsschreiber::rtfKodieren_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::newRow("ASCII") << "Name, Vorname" << QByteArray("Name, Vorname");
+    QTest::newRow("Umlaute") << "Größe Übel äöüß" << QByteArray("Gr\\'f6\\'dfe \\'dcbel \\'e4\\'f6\\'fc\\'df");
+    QTest::newRow("Euro") << "5 €" << QByteArray("5 \\'80");
+    QTest::newRow("Steuerzeichen") << "a\\b{c}" << QByteArray("a\\\\b\\{c\\}");
+    QTest::newRow("außerhalb 1252") << "Ł" << QByteArray("\\u321?");
+}
+
+void TstBerichtsschreiber::rtfKodieren()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, rtf);
+    QCOMPARE(RtfSchreiber::kodieren(text), rtf);
+}
+
+void TstBerichtsschreiber::rtfZeilen()
+{
+    RtfSchreiber s;
+    s.beginnen();
+    s.schriftSetzen(QStringLiteral("Arial"), 15);
+    s.fett(true);
+    s.druckeMitte(QStringLiteral("Titel"), s.abschnittMitte());
+    s.neueZeile();
+    s.schriftSetzen(QStringLiteral("Arial"), 10);
+    s.tabSetzen({2.0, Ausrichtung::Links, 5.0, 3, 0, -1});
+    s.tabSetzen({Tabulator::NachVorigem, Ausrichtung::Rechts, 2.0, 3, 0, -1});
+    s.druckeZeile(QStringLiteral("\tAnzahl\t7"));
+    s.neueSeite();
+    s.druckeLinks(QStringLiteral("Ende"), s.abschnittLinks());
+    const QByteArray rtf = s.inhalt();
+    QVERIFY(rtf.contains("\\pard\\plain\\tqc\\tx4961\\f0\\fs30 \\tab{\\fs30\\b Titel}\\par\r\n"));
+    QVERIFY(rtf.contains("\\pard\\plain\\tx43\\tqr\\tx3925\\f0\\fs20 \\tab{\\fs20 Anzahl}\\tab{\\fs20 7}\\par\r\n"));
+    QVERIFY(rtf.contains("\\page\r\n\\pard\\plain\\f0\\fs20 {\\fs20 Ende}\\par\r\n}\r\n"));
+    QVERIFY(rtf.contains("\\margl1134\\margr850\\margt709\\margb1134"));
+    QCOMPARE(rtf.count("\n"), rtf.count("\r\n"));
+}
+
+void TstBerichtsschreiber::dateiUndPdf()
+{
+    Papierschreiber s;
+    Seitenrahmen r;
+    r.verband = QStringLiteral("Müller äöüß €");
+    r.anwenden(s);
+    s.beginnen();
+    s.neueSeite();
+    s.beenden();
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("bericht.druck"));
+    s.dokument().speichern(datei);
+    const Berichtsdokument geladen = Berichtsdokument::laden(datei);
+    QCOMPARE(geladen.seitenzahl(), 2);
+    QCOMPARE(geladen.titel, QStringLiteral("Ergebniseingabeliste"));
+    QCOMPARE(geladen.texte(2), s.dokument().texte(2));
+    QCOMPARE(geladen.seiten.at(0).at(0).a, s.dokument().seiten.at(0).at(0).a);
+
+    QFile kaputt(dir.filePath(QStringLiteral("kaputt.druck")));
+    QVERIFY(kaputt.open(QIODevice::WriteOnly));
+    kaputt.write("keine Druckdatei");
+    kaputt.close();
+    QVERIFY_THROWS_EXCEPTION(Fehler, Berichtsdokument::laden(kaputt.fileName()));
+
+    const QString pdf = dir.filePath(QStringLiteral("bericht.pdf"));
+    geladen.alsPdf(pdf);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll();
+    QVERIFY(inhalt.startsWith("%PDF"));
+    QCOMPARE(inhalt.count("/Type /Page\n") + inhalt.count("/Type /Page\r"), 2);
+}
+
+void TstBerichtsschreiber::zoom_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("prozent");
+    const int erwartet[] = {125, 112, 100, 87, 75, 62, 50, 37, 25, 12, 0};
+    for (int p = 0; p <= 10; ++p)
+        QTest::addRow("Position %d", p) << p << erwartet[p];
+}
+
+void TstBerichtsschreiber::zoom()
+{
+    QFETCH(int, position);
+    QFETCH(int, prozent);
+    QCOMPARE(Vorschau::ZoomAusPosition(position), prozent);
+    QCOMPARE(Vorschau::ZoomBegrenzt(0), 10.0);
+    QCOMPARE(Vorschau::ZoomBegrenzt(200), 200.0);
+    QCOMPARE(Vorschau::ZoomBegrenzt(199.5), 199.5);
+    QCOMPARE(Vorschau::PositionAusZoom(62.5), 5);   // 5.0
+    QCOMPARE(Vorschau::PositionAusZoom(6.25), 10);  // 0.5 rounds to 0
+    QCOMPARE(Vorschau::PositionAusZoom(18.75), 8);  // 1.5 rounds to 2
+    QCOMPARE(Vorschau::PositionAusZoom(180), 0);    // kept within the bar
+}
+
+void TstBerichtsschreiber::seitenfeld_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seite");
+    QTest::newRow("abc") << "abc" << 1;
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("99") << "99" << 4;
+    QTest::newRow("3") << "3" << 3;
+    QTest::newRow("leer") << "" << 1;
+}
+
+void TstBerichtsschreiber::seitenfeld()
+{
+    QFETCH(QString, text);
+    QFETCH(int, seite);
+    QCOMPARE(Vorschau::SeiteAusEingabe(text, 4), seite);
+}
+
+void TstBerichtsschreiber::druckauftraege_data()
+{
+    using Liste = QList<QPair<int, int>>;
+    QTest::addColumn<int>("von");
+    QTest::addColumn<int>("bis");
+    QTest::addColumn<int>("kopien");
+    QTest::addColumn<bool>("sortiert");
+    QTest::addColumn<Liste>("auftraege");
+    QTest::newRow("sortiert: ganze Sätze") << 2 << 3 << 2 << true << Liste{{2, 3}, {2, 3}};
+    QTest::newRow("unsortiert: Seite für Seite") << 2 << 3 << 2 << false << Liste{{2, 2}, {2, 2}, {3, 3}, {3, 3}};
+    QTest::newRow("eine Kopie") << 1 << 4 << 1 << true << Liste{{1, 4}};
+    QTest::newRow("leerer Bereich") << 3 << 2 << 2 << true << Liste{};
+}
+
+void TstBerichtsschreiber::druckauftraege()
+{
+    using Liste = QList<QPair<int, int>>;
+    QFETCH(int, von);
+    QFETCH(int, bis);
+    QFETCH(int, kopien);
+    QFETCH(bool, sortiert);
+    QFETCH(Liste, auftraege);
+    QCOMPARE(Vorschau::Druckauftraege(von, bis, kopien, sortiert), auftraege);
+}
+
+QTEST_MAIN(TstBerichtsschreiber)
+#include "tst_berichtsschreiber.moc"

@@ -1,0 +1,230 @@
+#include "druckumgebung.h"
+
+#include "dialoge.h"
+#include "druckform.h"
+#include "hauptfenster.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace RegelFixture;
+
+namespace {
+
+class Fenster : public Hauptfenster
+{
+public:
+    Rueckmeldung &rueckmeldung() override { return protokoll; }
+    void ExportFreigeben(bool erlaubt) override { freigaben << erlaubt; }
+
+    RueckmeldungsProtokoll protokoll;
+    QList<bool> freigaben;
+};
+
+} // namespace
+
+// The print form offscreen: reports into the preview, zoom and page navigation, the RTF
+// protocol with its notice, and errors that keep the form on its selection page.
+class TstDruckForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void protokollInDieVorschau();
+    void listenInDieVorschau();
+    void seitenfeld_data();
+    void seitenfeld();
+    void zoom();
+    void fehlerBleibtAufDerAuswahl();
+    void rtfMitHinweis();
+    void pfadAbbrechenBehaeltOrdner();
+    void schliessenSchreibtZoom();
+
+private:
+    void vieleStarts(int anzahl);
+
+    std::unique_ptr<DruckUmgebung> m_u;
+    std::unique_ptr<Fenster> m_fenster;
+    std::unique_ptr<DialogSkript> m_skript;
+    QPointer<TDruckForm> m_form;
+};
+
+void TstDruckForm::init()
+{
+    m_u = std::make_unique<DruckUmgebung>();
+    m_fenster = std::make_unique<Fenster>();
+    m_skript = std::make_unique<DialogSkript>();
+    m_form = new TDruckForm(*m_fenster);
+    m_form->resize(900, 700);
+    m_form->show();
+}
+
+void TstDruckForm::cleanup()
+{
+    delete m_form;
+    m_skript.reset();
+    m_fenster.reset();
+    m_u.reset();
+}
+
+void TstDruckForm::vieleStarts(int anzahl)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        const QString nr = QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0'));
+        RegelFixture::mitgliedAnlegen(m_u->db(), nr, QStringLiteral("Zander%1").arg(i, 3, 10, QLatin1Char('0')),
+                                      QStringLiteral("Uwe"), QStringLiteral("1990"), QStringLiteral("M"),
+                                      QStringLiteral("N"));
+        m_u->start(nr, QStringLiteral("110"), QStringLiteral("10"), 200 + i);
+    }
+}
+
+void TstDruckForm::protokollInDieVorschau()
+{
+    m_u->vollstaendigeMannschaft();
+    m_form->bt_Einzel->click();
+    QVERIFY2(m_skript->texte().isEmpty(), qPrintable(m_skript->texte().join(u'|')));
+    QCOMPARE(m_form->pc_Druck->currentWidget(), m_form->ts_Drucken);
+    QVERIFY(m_form->vorschauLaeuft());
+    QCOMPARE(m_form->sb_Druckvorschau->pageCount(), 1);
+    QCOMPARE(m_form->zoomModus(), 2);
+    // One page: no page count, both page buttons off.
+    QVERIFY(!m_form->li_DruckAnzahlSeiten->isVisible());
+    QVERIFY(!m_form->bt_Vor->isEnabled());
+    QVERIFY(!m_form->bt_Zurueck->isEnabled());
+    QCOMPARE(m_fenster->freigaben, QList<bool>{true});
+    QCOMPARE(m_u->frei(), QStringLiteral("J"));
+    QVERIFY(QFile::exists(m_u->datenmodul->Druckdatei));
+    QCOMPARE(m_fenster->protokoll.aktuellerStatus, QString());
+    m_form->bt_Ende->click();
+    QCOMPARE(m_form->pc_Druck->currentWidget(), m_form->ts_Ergebnisse);
+    QVERIFY(m_form->vorschauLaeuft()); // the preview stays until the next report
+}
+
+void TstDruckForm::listenInDieVorschau()
+{
+    vieleStarts(80);
+    m_form->bt_EEingabe->click();
+    QVERIFY2(m_skript->texte().isEmpty(), qPrintable(m_skript->texte().join(u'|')));
+    QVERIFY(m_form->seitenzahl() >= 2);
+    QCOMPARE(m_form->sb_Druckvorschau->pageCount(), m_form->seitenzahl());
+    QVERIFY(m_form->li_DruckAnzahlSeiten->isVisible());
+    QCOMPARE(m_form->lb_AnzahlSeiten->text(), QStringLiteral("%1 Seiten").arg(m_form->seitenzahl()));
+    QVERIFY(m_form->bt_Vor->isEnabled());
+    m_form->bt_Vor->click();
+    QCOMPARE(m_form->aktuelleSeite(), 2);
+    QCOMPARE(m_form->ed_Seite->text(), QStringLiteral("2"));
+    QVERIFY(m_form->bt_Zurueck->isEnabled());
+
+    m_form->bt_MErgebnis->click();
+    QVERIFY(m_form->vorschauLaeuft());
+    QCOMPARE(m_form->aktuelleSeite(), 1);
+    QVERIFY(m_form->dokument()->texte(1).mid(0, 4).contains(QStringLiteral("Liste zur Bildung von Mannschaften")));
+    QCOMPARE(m_fenster->freigaben, QList<bool>()); // only the protocol releases
+}
+
+void TstDruckForm::seitenfeld_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<int>("seite");
+    QTest::newRow("keine Zahl") << "abc" << 1;
+    QTest::newRow("null") << "0" << 1;
+    QTest::newRow("zu groß") << "99" << -1;
+    QTest::newRow("zwei") << "2" << 2;
+}
+
+void TstDruckForm::seitenfeld()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(int, seite);
+    vieleStarts(80);
+    m_form->bt_EEingabe->click();
+    const int n = m_form->seitenzahl();
+    QVERIFY(n >= 2);
+    if (seite < 0)
+        seite = n;
+    m_form->ed_Seite->setText(eingabe);
+    m_form->ed_SeiteExit();
+    QCOMPARE(m_form->aktuelleSeite(), seite);
+    QCOMPARE(m_form->ed_Seite->text(), QString::number(seite));
+}
+
+void TstDruckForm::zoom()
+{
+    m_u->vollstaendigeMannschaft();
+    m_form->bt_Einzel->click();
+    m_form->sb_Zoom->setValue(2);
+    QCOMPARE(m_form->zoomModus(), 0);
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), 100);
+    m_form->sb_Zoom->setValue(10); // zoom 0: the preview shows 10 percent
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), 10);
+    m_form->bt_GanzeSeite->click();
+    QCOMPARE(m_form->zoomModus(), 1);
+    const int ganz = qRound(m_form->sb_Druckvorschau->zoomFactor() * 100);
+    QCOMPARE(m_u->ini().GetZoom(), ganz);
+    // The track bar follows the preview without setting the zoom back.
+    QCOMPARE(m_form->sb_Zoom->value(), std::clamp(10 - qRound(10.0 * ganz / 125), 0, 10));
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), ganz);
+}
+
+void TstDruckForm::fehlerBleibtAufDerAuswahl()
+{
+    m_u->start(Lind, QStringLiteral("110"), QStringLiteral("10"), 280);
+    m_form->bt_Einzel->click();
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("'19x0' ist kein gültiger Integerwert")});
+    QCOMPARE(m_form->pc_Druck->currentWidget(), m_form->ts_Ergebnisse);
+    QVERIFY(!m_form->vorschauLaeuft());
+    QCOMPARE(m_fenster->freigaben, QList<bool>());
+    QCOMPARE(m_fenster->protokoll.aktuellerStatus, QString());
+    QCOMPARE(m_fenster->protokoll.aktuellerFortschritt, 0);
+}
+
+void TstDruckForm::rtfMitHinweis()
+{
+    m_u->ini().SetLaufwerkAus(m_u->ordner.ordner());
+    m_u->vollstaendigeMannschaft();
+    m_form->bt_EinzelRTF->click();
+    QCOMPARE(m_skript->texte(),
+             QStringList{QStringLiteral("Die Übergabeliste ist als  4711.RTF\r\nim gewählten Ordner erstellt worden")});
+    QVERIFY(QFile::exists(m_u->ordner.datei(QStringLiteral("4711.RTF"))));
+    QCOMPARE(m_fenster->freigaben, QList<bool>{true});
+    QCOMPARE(m_form->pc_Druck->currentWidget(), m_form->ts_Ergebnisse); // no preview
+
+    // Overwrite answered No: nothing further.
+    m_skript->leeren();
+    m_fenster->protokoll.antworten = {false};
+    m_form->bt_EinzelRTF->click();
+    QCOMPARE(m_fenster->protokoll.fragen.size(), 1);
+    QCOMPARE(m_skript->texte(), QStringList());
+}
+
+void TstDruckForm::pfadAbbrechenBehaeltOrdner()
+{
+    // The folder dialog itself is the platform's; a cancelled choice must change nothing.
+    m_u->ini().SetLaufwerkAus(m_u->ordner.ordner());
+    const QString vorher = m_u->ini().GetLaufwerkAus();
+    QTimer::singleShot(0, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    m_form->bt_PfadClick();
+    QCOMPARE(m_u->ini().GetLaufwerkAus(), vorher);
+}
+
+void TstDruckForm::schliessenSchreibtZoom()
+{
+    m_u->ini().SetZoom(3);
+    QVERIFY(m_form->schliessen());
+    QCOMPARE(m_u->ini().GetZoom(), 8);
+}
+
+QTEST_MAIN(TstDruckForm)
+#include "tst_druckform.moc"

@@ -1,0 +1,185 @@
+#include "druckumgebung.h"
+
+#include "ergebnislisten.h"
+#include "fehler.h"
+
+#include <QtTest>
+
+using namespace RegelFixture;
+
+namespace {
+
+// The text elements of a report, all pages in order.
+QList<Element> textelemente(const Berichtsdokument &dok)
+{
+    QList<Element> liste;
+    for (const QList<Element> &seite : dok.seiten)
+        for (const Element &e : seite)
+            if (e.art == Element::Text)
+                liste << e;
+    return liste;
+}
+
+QStringList texte(const Berichtsdokument &dok)
+{
+    QStringList t;
+    for (int i = 1; i <= dok.seitenzahl(); ++i)
+        t << dok.texte(i);
+    return t;
+}
+
+const Element *element(const QList<Element> &liste, const QString &text)
+{
+    for (const Element &e : liste)
+        if (e.text == text)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+// The result entry list and the team formation list.
+class TstErgebnislisten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void eingabelisteOrdnung();
+    void eingabelisteAbmeldungDurchgestrichen();
+    void eingabelisteSeitenumbruch();
+    void mannschaftslisteTeile();
+    void mannschaftslisteEinzelstarterNameEinmal();
+    void jahrgangKeineZahl();
+
+private:
+    std::unique_ptr<DruckUmgebung> m_u;
+};
+
+void TstErgebnislisten::init()
+{
+    m_u = std::make_unique<DruckUmgebung>();
+}
+
+void TstErgebnislisten::cleanup()
+{
+    m_u.reset();
+}
+
+void TstErgebnislisten::eingabelisteOrdnung()
+{
+    const QString lg = QStringLiteral("110");
+    m_u->start(Adler, lg, QStringLiteral("10"), 280);
+    m_u->start(Brand, lg, QStringLiteral("10"), 285.5);
+    m_u->start(Eck, lg, QStringLiteral("10"), 0);     // no result yet: last in its group
+    m_u->start(Christ, lg, QStringLiteral("20"), 270); // a new class: a new group
+    const Berichtsdokument dok = Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung);
+    QCOMPARE(dok.titel, QStringLiteral("Ergebniseingabeliste"));
+    const QStringList t = texte(dok);
+    const int i = t.indexOf(QStringLiteral("Ergebnis"));
+    QVERIFY(i > 0);
+    QCOMPARE(t.mid(i + 1, 23),
+             (QStringList{"Brand, Carl", "40", "Luftgewehr", "10", "285,5", "Adler, Bernd", "21", "Luftgewehr", "10",
+                          "280", "Eck, Frieda", "34", "Luftgewehr", "10", "0", "Christ, Dieter", "41", "Luftgewehr",
+                          "20", "270", "Gedruckt am " + t.at(i + 21).mid(12), "Version: " + m_u->datenmodul->Versionstext,
+                          "Seite 1"}));
+    // One empty line between two groups, none within a group.
+    const QList<Element> el = textelemente(dok);
+    const double brand = element(el, QStringLiteral("Brand, Carl"))->a.y();
+    const double adler = element(el, QStringLiteral("Adler, Bernd"))->a.y();
+    const double eck = element(el, QStringLiteral("Eck, Frieda"))->a.y();
+    const double christ = element(el, QStringLiteral("Christ, Dieter"))->a.y();
+    QVERIFY(qFuzzyCompare(adler - brand, eck - adler));
+    QVERIFY(qFuzzyCompare(christ - eck, 2 * (eck - adler)));
+    // Status text set while the list is made, cleared afterwards; the bar reached 100.
+    QCOMPARE(m_u->rueckmeldung.statusTexte.first(), QStringLiteral("Ergebniseingabeliste erstellen"));
+    QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
+    QVERIFY(m_u->rueckmeldung.fortschritte.contains(100));
+}
+
+void TstErgebnislisten::eingabelisteAbmeldungDurchgestrichen()
+{
+    m_u->start(Adler, QStringLiteral("110"), QStringLiteral("10"), 280, QStringLiteral("110"), QStringLiteral("10"),
+               QStringLiteral("1"));
+    m_u->abmelden(Adler, QStringLiteral("110"));
+    const QList<Element> el = textelemente(Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung));
+    QVERIFY(element(el, QStringLiteral("Adler, Bernd"))->schrift.durchgestrichen);
+    QVERIFY(element(el, QStringLiteral("21"))->schrift.durchgestrichen);
+    QVERIFY(element(el, QStringLiteral("Luftgewehr"))->schrift.durchgestrichen);
+    QVERIFY(!element(el, QStringLiteral("280"))->schrift.durchgestrichen);
+    QVERIFY(!element(el, QStringLiteral("1"))->schrift.durchgestrichen);
+}
+
+void TstErgebnislisten::eingabelisteSeitenumbruch()
+{
+    for (int i = 0; i < 80; ++i) {
+        const QString nr = QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0'));
+        RegelFixture::mitgliedAnlegen(m_u->db(), nr, QStringLiteral("Zander%1").arg(i, 2, 10, QLatin1Char('0')),
+                                      QStringLiteral("Uwe"), QStringLiteral("1990"), QStringLiteral("M"),
+                                      QStringLiteral("N"));
+        m_u->start(nr, QStringLiteral("110"), QStringLiteral("10"), 100 + i);
+    }
+    const Berichtsdokument dok = Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung);
+    QCOMPARE(dok.seitenzahl(), 2);
+    QCOMPARE(dok.texte(2).count(QStringLiteral("Name")), 1); // the column titles again
+    QVERIFY(dok.texte(2).contains(QStringLiteral("Seite 2")));
+    for (const Element &e : dok.seiten.at(0))
+        if (e.art == Element::Text && e.text.startsWith(QStringLiteral("Zander")))
+            QVERIFY(e.a.y() < Berichtsdokument::Hoehe - 2.0);
+}
+
+void TstErgebnislisten::mannschaftslisteTeile()
+{
+    const QString lg = QStringLiteral("110");
+    const QString k10 = QStringLiteral("10");
+    m_u->start(Adler, lg, k10, 280, lg, k10, QStringLiteral("2"));
+    m_u->start(Brand, lg, k10, 290, lg, k10, QStringLiteral("1"));
+    m_u->start(Christ, lg, QStringLiteral("20"), 295, lg, k10, QStringLiteral("1"));
+    m_u->abmelden(Christ, lg); // withdrawn but in a team: listed
+    m_u->start(Eck, lg, QStringLiteral("11"), 250);
+    m_u->abmelden(Eck, lg);    // withdrawn without team: not listed
+    m_u->start(Fink, lg, QStringLiteral("20"), 260);
+    m_u->start(Ohm, QStringLiteral("111"), QStringLiteral("25"), 300);
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET MDisziplin = NULL WHERE MitglNr = ?"), {Ohm});
+    const Berichtsdokument dok = Mannschaftsliste(*m_u->datenmodul, m_u->rueckmeldung);
+    const QStringList t = texte(dok);
+    const int teams = t.indexOf(QStringLiteral("Mannschaften"));
+    const int einzel = t.indexOf(QStringLiteral("Einzelstarter"));
+    QVERIFY(teams > 0 && einzel > teams);
+    const QStringList teamteil = t.mid(teams, einzel - teams);
+    QCOMPARE(teamteil.mid(7, 1), QStringList{QStringLiteral(" ")});
+    // Team 1 (best first), then team 2, each after an empty line.
+    QCOMPARE(teamteil.mid(8), (QStringList{"Christ, Dieter", "41", "Luftgewehr", "Altersklasse", "1", "295",
+                                          "Brand, Carl", "40", "Luftgewehr", "Schützenklasse", "1", "290", " ",
+                                          "Adler, Bernd", "21", "Luftgewehr", "Schützenklasse", "2", "280"}));
+    QCOMPARE(t.at(teams + 6), QStringLiteral("Ergeb."));
+    const QStringList einzelteil = t.mid(einzel);
+    QVERIFY(einzelteil.contains(QStringLiteral("Fink, Georg")));
+    QVERIFY(!einzelteil.contains(QStringLiteral("Eck, Frieda")));
+    QVERIFY(!t.contains(QStringLiteral("Ohm, Paul")));
+}
+
+void TstErgebnislisten::mannschaftslisteEinzelstarterNameEinmal()
+{
+    m_u->start(Brand, QStringLiteral("110"), QStringLiteral("10"), 280);
+    m_u->start(Brand, QStringLiteral("120"), QStringLiteral("10"), 90);
+    const QStringList t = texte(Mannschaftsliste(*m_u->datenmodul, m_u->rueckmeldung));
+    QCOMPARE(t.count(QStringLiteral("Brand, Carl")), 1);
+    const int i = t.indexOf(QStringLiteral("Brand, Carl"));
+    QCOMPARE(t.mid(i, 8), (QStringList{"Brand, Carl", "40", "Luftgewehr", "Schützenklasse", "280", "Luftpistole",
+                                       "Schützenklasse", "90"}));
+}
+
+void TstErgebnislisten::jahrgangKeineZahl()
+{
+    m_u->start(Lind, QStringLiteral("110"), QStringLiteral("10"), 280);
+    QVERIFY_THROWS_EXCEPTION(Fehler, Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung));
+    QVERIFY_THROWS_EXCEPTION(Fehler, Mannschaftsliste(*m_u->datenmodul, m_u->rueckmeldung));
+    QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
+    QCOMPARE(m_u->rueckmeldung.aktuellerFortschritt, 0);
+}
+
+QTEST_MAIN(TstErgebnislisten)
+#include "tst_ergebnislisten.moc"

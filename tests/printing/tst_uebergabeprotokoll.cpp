@@ -1,0 +1,368 @@
+#include "druckumgebung.h"
+
+#include "fehler.h"
+#include "rtfschreiber.h"
+#include "uebergabeprotokoll.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace RegelFixture;
+
+// The handover protocol: its checks, its statistics, the release of the event and the RTF file.
+class TstUebergabeprotokoll : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fehlerfreiGibtFrei();
+    void fehlerVerhindernFreigabe_data();
+    void fehlerVerhindernFreigabe();
+    void fehlerNimmtFreigabeNichtZurueck();
+    void ohneStartsFehlerfrei();
+    void statistik();
+    void einzelstarterNameNurEinmal();
+    void seitenumbruchWiederholtKopf();
+    void jahrgangKeineZahl();
+
+    void rtfDatei();
+    void rtfUeberschreiben_data();
+    void rtfUeberschreiben();
+    void rtfOrdnerAnlegen();
+    void rtfOrdnerFehltGibtTrotzdemFrei();
+    void rtfDateinameAusDaten();
+
+private:
+    Protokollergebnis papier(QStringList *texte = nullptr, int *seiten = nullptr);
+
+    std::unique_ptr<DruckUmgebung> m_u;
+    int m_freigaben = 0;
+};
+
+void TstUebergabeprotokoll::init()
+{
+    m_u = std::make_unique<DruckUmgebung>();
+    m_freigaben = 0;
+}
+
+void TstUebergabeprotokoll::cleanup()
+{
+    m_u.reset();
+}
+
+Protokollergebnis TstUebergabeprotokoll::papier(QStringList *texte, int *seiten)
+{
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    Protokollergebnis erg;
+    const Berichtsdokument dok = p.papier(&erg);
+    if (texte)
+        for (int i = 1; i <= dok.seitenzahl(); ++i)
+            *texte << dok.texte(i);
+    if (seiten)
+        *seiten = dok.seitenzahl();
+    return erg;
+}
+
+void TstUebergabeprotokoll::fehlerfreiGibtFrei()
+{
+    m_u->vollstaendigeMannschaft();
+    QStringList texte;
+    const Protokollergebnis erg = papier(&texte);
+    QVERIFY(!erg.fehler);
+    QVERIFY(erg.freigegeben);
+    QCOMPARE(erg.mannschaften, 1);
+    QCOMPARE(m_freigaben, 1);
+    QCOMPARE(m_u->frei(), QStringLiteral("J"));
+    QCOMPARE(m_u->frei(AndereVeranstaltung), QStringLiteral("N")); // only the current event
+    QVERIFY(texte.contains(QStringLiteral("Keine Fehler in den Meldungen gefunden.")));
+    QVERIFY(texte.contains(QStringLiteral("Hiermit bestätigt der Verein 4711 SV Fixtur , dass jeder Starter,")));
+    QVERIFY(!texte.contains(QStringLiteral(
+        "In der Meldung sind Fehler enthalten. Eine Weitergabe der Daten ist nicht möglich.")));
+    // Status text and progress are cleared when the protocol is done.
+    QVERIFY(m_u->rueckmeldung.statusTexte.contains(QStringLiteral("Übergabeprotokoll erstellen")));
+    QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
+    QCOMPARE(m_u->rueckmeldung.fortschritte.contains(100), true);
+    QCOMPARE(m_u->rueckmeldung.aktuellerFortschritt, 0);
+}
+
+void TstUebergabeprotokoll::fehlerVerhindernFreigabe_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<bool>("fehler");
+    QTest::addColumn<int>("mannschaften");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Mannschaft zu klein") << "zuKlein" << true << 1 << "";
+    QTest::newRow("Mannschaft zu groß") << "zuGross" << true << 1 << "";
+    QTest::newRow("Ergebnis 0") << "ohneErgebnis" << true << 1
+                                << "Bei 1 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
+    QTest::newRow("abgemeldet mit Ergebnis 0") << "abgemeldetOhneErgebnis" << true << 1
+                                               << "Bei 1 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
+    QTest::newRow("abgemeldet zählt in der Mannschaft") << "abgemeldetInMannschaft" << false << 1 << "";
+    QTest::newRow("Klasse ohne Wertung") << "ohneWertung" << false << 0 << "";
+}
+
+void TstUebergabeprotokoll::fehlerVerhindernFreigabe()
+{
+    QFETCH(QString, fall);
+    QFETCH(bool, fehler);
+    QFETCH(int, mannschaften);
+    QFETCH(QString, text);
+    const QString lg = QStringLiteral("110");
+    const QString k10 = QStringLiteral("10");
+    if (fall == QStringLiteral("zuKlein")) {
+        m_u->start(Adler, lg, k10, 280, lg, k10, QStringLiteral("1"));
+        m_u->start(Brand, lg, k10, 281, lg, k10, QStringLiteral("1"));
+    } else if (fall == QStringLiteral("zuGross")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->start(Fink, lg, QStringLiteral("20"), 270, lg, k10, QStringLiteral("1"));
+    } else if (fall == QStringLiteral("ohneErgebnis")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->start(Eck, lg, QStringLiteral("11"), 0);
+    } else if (fall == QStringLiteral("abgemeldetOhneErgebnis")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->start(Eck, lg, QStringLiteral("11"), 0);
+        m_u->abmelden(Eck, lg);
+    } else if (fall == QStringLiteral("abgemeldetInMannschaft")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->abmelden(Brand, lg);
+    } else if (fall == QStringLiteral("ohneWertung")) {
+        // Juniors (class 50) count no team members: such a team is listed nowhere.
+        m_u->start(Dorn, lg, QStringLiteral("50"), 250, lg, QStringLiteral("50"), QStringLiteral("1"));
+    }
+    QStringList texte;
+    const Protokollergebnis erg = papier(&texte);
+    QCOMPARE(erg.fehler, fehler);
+    QCOMPARE(erg.mannschaften, mannschaften);
+    QCOMPARE(erg.freigegeben, !fehler);
+    QCOMPARE(m_freigaben, fehler ? 0 : 1);
+    QCOMPARE(m_u->frei(), fehler ? QStringLiteral("N") : QStringLiteral("J"));
+    QCOMPARE(texte.contains(QStringLiteral(
+                 "In der Meldung sind Fehler enthalten. Eine Weitergabe der Daten ist nicht möglich.")),
+             fehler);
+    if (!text.isEmpty())
+        QVERIFY2(texte.contains(text), qPrintable(texte.join(u'|')));
+}
+
+void TstUebergabeprotokoll::fehlerNimmtFreigabeNichtZurueck()
+{
+    m_u->db().ausfuehren(QStringLiteral("UPDATE TALBRIX SET Frei = 'J'"));
+    m_u->start(Adler, QStringLiteral("110"), QStringLiteral("10"), 0);
+    const Protokollergebnis erg = papier();
+    QVERIFY(erg.fehler);
+    QCOMPARE(m_u->frei(), QStringLiteral("J"));
+    QCOMPARE(m_freigaben, 0);
+}
+
+void TstUebergabeprotokoll::ohneStartsFehlerfrei()
+{
+    QStringList texte;
+    int seiten = 0;
+    const Protokollergebnis erg = papier(&texte, &seiten);
+    QVERIFY(!erg.fehler);
+    QCOMPARE(m_u->frei(), QStringLiteral("J"));
+    QCOMPARE(seiten, 1);
+    for (const char *t : {"Mannschaften", "unvollständige Mannschaften", "Einzelstarter", "Statistik",
+                          "Anzahl Starter", "Seite 1"})
+        QVERIFY2(texte.contains(QString::fromUtf8(t)), t);
+}
+
+void TstUebergabeprotokoll::statistik()
+{
+    const QString lg = QStringLiteral("110");
+    m_u->vollstaendigeMannschaft();
+    m_u->start(Adler, QStringLiteral("120"), QStringLiteral("10"), 350);
+    m_u->start(Eck, lg, QStringLiteral("11"), 270);
+    m_u->abmelden(Eck, lg);                          // every start withdrawn: still a member counted
+    m_u->start(Fink, lg, QStringLiteral("20"), 260);
+    m_u->abmelden(Fink, lg, QString());              // an empty mark counts as withdrawal
+    // A start whose class has no row for the event counts here, though no list shows it.
+    m_u->start(Ohm, QStringLiteral("111"), QStringLiteral("99"), 300);
+    QStringList texte;
+    const Protokollergebnis erg = papier(&texte);
+    QCOMPARE(erg.starter, 6);
+    QCOMPARE(erg.starts, 5);
+    QCOMPARE(erg.abmeldungen, 2);
+    QCOMPARE(erg.mannschaften, 1);
+    const int i = texte.indexOf(QStringLiteral("Anzahl Abmeldungen"));
+    QVERIFY(i >= 0);
+    QCOMPARE(texte.mid(i, 8), (QStringList{"Anzahl Abmeldungen", "2", "Anzahl Starter", "6", "Anzahl Starts", "5",
+                                           "Anzahl Mannschaften", "1"}));
+    QVERIFY(!texte.contains(QStringLiteral("Ohm, Paul")));
+}
+
+void TstUebergabeprotokoll::einzelstarterNameNurEinmal()
+{
+    m_u->start(Brand, QStringLiteral("110"), QStringLiteral("10"), 280);
+    m_u->start(Brand, QStringLiteral("120"), QStringLiteral("10"), 95.5);
+    m_u->start(Brand, QStringLiteral("150"), QStringLiteral("10"), 100);
+    m_u->abmelden(Brand, QStringLiteral("150"));
+    QStringList texte;
+    papier(&texte);
+    QCOMPARE(texte.count(QStringLiteral("Brand, Carl")), 1);
+    const int i = texte.indexOf(QStringLiteral("Brand, Carl"));
+    // Name, age, discipline, class, (no team), result; then the next rows without name.
+    QCOMPARE(texte.mid(i, 13), (QStringList{"Brand, Carl", "40", "Luftgewehr", "10", "280", "Luftpistole", "10",
+                                            "95,5", "Sportpistole", "10", "100", "X", "Statistik"}));
+}
+
+void TstUebergabeprotokoll::seitenumbruchWiederholtKopf()
+{
+    for (int i = 0; i < 70; ++i) {
+        const QString nr = QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0'));
+        RegelFixture::mitgliedAnlegen(m_u->db(), nr, QStringLiteral("Zander%1").arg(i, 2, 10, QLatin1Char('0')),
+                                      QStringLiteral("Uwe"), QStringLiteral("1990"), QStringLiteral("M"),
+                                      QStringLiteral("N"));
+        m_u->start(nr, QStringLiteral("110"), QStringLiteral("10"), 200 + i);
+    }
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    const Berichtsdokument dok = p.papier();
+    QVERIFY(dok.seitenzahl() >= 2);
+    for (int s = 1; s <= dok.seitenzahl(); ++s)
+        QVERIFY(dok.texte(s).contains(QStringLiteral("Seite %1").arg(s)));
+    // The continuation page starts with the column titles before the next row.
+    const QStringList zwei = dok.texte(2);
+    const int kopf = zwei.indexOf(QStringLiteral("Name"));
+    QVERIFY(kopf >= 0);
+    QCOMPARE(zwei.mid(kopf, 7),
+             (QStringList{"Name", "Alter", "Wettbewerb", "Klasse", "MS", "Ergebnis", "Abm."}));
+    QVERIFY(zwei.at(kopf + 7).startsWith(QStringLiteral("Zander")));
+    // Every row stays inside the section.
+    for (const Element &e : dok.seiten.at(0))
+        if (e.art == Element::Text && e.text.startsWith(QStringLiteral("Zander")))
+            QVERIFY(e.a.y() < Berichtsdokument::Hoehe - 2.0);
+}
+
+void TstUebergabeprotokoll::jahrgangKeineZahl()
+{
+    m_u->start(Lind, QStringLiteral("110"), QStringLiteral("10"), 280);
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    try {
+        p.papier();
+        QFAIL("kein Fehler");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("'19x0' ist kein gültiger Integerwert"));
+    }
+    QCOMPARE(m_u->frei(), QStringLiteral("N"));
+    QCOMPARE(m_freigaben, 0);
+    QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
+}
+
+void TstUebergabeprotokoll::rtfDatei()
+{
+    const QString ziel = m_u->ordner.datei(QStringLiteral("Aus/"));
+    QDir().mkpath(ziel);
+    m_u->ini().SetLaufwerkAus(ziel);
+    m_u->vollstaendigeMannschaft();
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    Protokollergebnis erg;
+    const QString pfad = p.rtf(&erg);
+    QCOMPARE(pfad, ziel + QStringLiteral("4711.RTF"));
+    QVERIFY(erg.freigegeben);
+    QCOMPARE(m_freigaben, 1);
+    QCOMPARE(m_u->frei(), QStringLiteral("J"));
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
+    QVERIFY(bytes.endsWith("}\r\n"));
+    // CR LF only, plain ASCII with the umlauts escaped as Windows-1252 bytes.
+    QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+    QCOMPARE(bytes.count("\r"), bytes.count("\r\n"));
+    for (const char c : bytes)
+        QVERIFY(static_cast<uchar>(c) < 0x80);
+    QVERIFY(bytes.contains("unvollst\\'e4ndige Mannschaften"));
+    QVERIFY(bytes.contains("\\tab{\\fs20 " + QByteArray(28, '_') + "}\\par"));
+    QVERIFY(bytes.contains("Keine Fehler in den Meldungen gefunden."));
+    QVERIFY(bytes.contains("Hiermit best\\'e4tigt der Verein 4711 SV Fixtur , dass jeder Starter,"));
+    // RTF has no page header or footer.
+    QVERIFY(!bytes.contains("Seite 1"));
+    QVERIFY(!bytes.contains("Gedruckt am"));
+}
+
+void TstUebergabeprotokoll::rtfUeberschreiben_data()
+{
+    QTest::addColumn<bool>("ja");
+    QTest::addColumn<QString>("laufwAuswahl");
+    QTest::newRow("Ja") << true << "N";
+    QTest::newRow("Nein") << false << "N";
+    QTest::newRow("Nein mit Ordnerwahl") << false << "J";
+}
+
+void TstUebergabeprotokoll::rtfUeberschreiben()
+{
+    QFETCH(bool, ja);
+    QFETCH(QString, laufwAuswahl);
+    const QString ziel = m_u->ordner.ordner();
+    m_u->ini().SetLaufwerkAus(ziel);
+    m_u->ini().SetLaufwAuswahl(laufwAuswahl);
+    m_u->ordner.schreiben(QStringLiteral("4711.RTF"), "alt");
+    m_u->vollstaendigeMannschaft();
+    m_u->rueckmeldung.antworten = {ja};
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    bool abgebrochen = false;
+    try {
+        p.rtf();
+    } catch (const Abbruch &) {
+        abgebrochen = true;
+    }
+    QCOMPARE(m_u->rueckmeldung.fragen,
+             QStringList{QStringLiteral("Die angegebene Datei ist schon vorhanden.\n\rSoll die Datei überschieben werden?")});
+    QCOMPARE(abgebrochen, !ja);
+    QFile f(ziel + QStringLiteral("4711.RTF"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll() == "alt", !ja);
+    QCOMPARE(m_u->frei(), ja ? QStringLiteral("J") : QStringLiteral("N"));
+    QCOMPARE(m_freigaben, ja ? 1 : 0);
+}
+
+void TstUebergabeprotokoll::rtfOrdnerAnlegen()
+{
+    const QString ziel = m_u->ordner.datei(QStringLiteral("neu/tiefer/"));
+    m_u->ini().SetLaufwerkAus(ziel);
+    m_u->ini().SetLaufwAuswahl(QStringLiteral("J"));
+    m_u->vollstaendigeMannschaft();
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    QCOMPARE(p.rtf(), ziel + QStringLiteral("4711.RTF"));
+    QVERIFY(QFile::exists(ziel + QStringLiteral("4711.RTF")));
+}
+
+void TstUebergabeprotokoll::rtfOrdnerFehltGibtTrotzdemFrei()
+{
+    const QString ziel = m_u->ordner.datei(QStringLiteral("fehlt/"));
+    m_u->ini().SetLaufwerkAus(ziel);
+    m_u->ini().SetLaufwAuswahl(QStringLiteral("N"));
+    m_u->vollstaendigeMannschaft();
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    QVERIFY_THROWS_EXCEPTION(Fehler, p.rtf());
+    QVERIFY(!QDir(ziel).exists());
+    // The layout ran before the file was written: the release stands.
+    QCOMPARE(m_u->frei(), QStringLiteral("J"));
+    QCOMPARE(m_freigaben, 1);
+}
+
+void TstUebergabeprotokoll::rtfDateinameAusDaten()
+{
+    QCOMPARE(Uebergabeprotokoll::dateiname(QStringLiteral("4711")), QStringLiteral("4711.RTF"));
+    for (const char *nr : {"", "../x", "a/b", "a\\b", ".."})
+        QVERIFY_THROWS_EXCEPTION(Fehler, Uebergabeprotokoll::dateiname(QString::fromUtf8(nr)));
+    // Without starts the club record names the file, after the notice.
+    const QString ziel = m_u->ordner.ordner();
+    m_u->ini().SetLaufwerkAus(ziel);
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    QCOMPARE(p.rtf(), ziel + QStringLiteral("4711.RTF"));
+    QCOMPARE(m_u->rueckmeldung.hinweise,
+             QStringList{QStringLiteral("Für diese Auswahl sind keine Daten vorhanden")});
+    QCOMPARE(m_u->frei(), QStringLiteral("J"));
+}
+
+QTEST_MAIN(TstUebergabeprotokoll)
+#include "tst_uebergabeprotokoll.moc"
