@@ -1,0 +1,63 @@
+#pragma once
+
+#include "fehlerinfo.h"
+#include "meisterschaft.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class TDataModule1;
+
+// One row of an overall overview: a start with its member, or an empty row (between
+// disciplines and at the end), which carries no key.
+struct GesamtZeile
+{
+    QString name;
+    QString klasse;
+    QString wettbewerb;
+    QString ergebnis;  // shortest form with a decimal comma
+    QString abmeldung; // "" when not withdrawn, else "J"
+    QString waffenGrp;
+    std::optional<TFehlerInfo> schluessel; // "MitglNr|Disziplin|EKlasse|"
+};
+
+// The two overall overviews of the event's starts (by member, by discipline and class) and
+// the write-back of a changed result, withdrawal mark or weapon group. The pending edit
+// remembers which of the three columns the officer changed, so that only those reach the
+// start; a column shown but not touched is never written.
+class Gesamtuebersicht
+{
+public:
+    enum Spalte { SpalteErgebnis = 4, SpalteAbmeldung = 5, SpalteWaffenGrp = 6 };
+
+    explicit Gesamtuebersicht(TDataModule1 &dm);
+
+    // The rows (the last one empty); empties the pending edit.
+    QList<GesamtZeile> fuellen(bool nachName);
+
+    // The officer changed a cell of a start row; the texts are the row's cells 4 to 6 as the
+    // grid shows them now. Refuses a withdrawal other than "J" or nothing
+    // ("Sie konnen nur   J   eingeben") and characters outside Windows-1252.
+    void bearbeiten(int spalte, const TFehlerInfo &schluessel, const QString &ergebnis, const QString &abmeldung,
+                    const QString &waffenGrp);
+    bool wartet() const { return !m_mitglNr.isEmpty() && !m_disziplin.isEmpty(); }
+
+    // Checks and writes the pending edit in one transaction, then empties it; a refused
+    // check keeps it pending.
+    void schreiben();
+    void verwerfen();
+
+private:
+    TDataModule1 &m_dm;
+    Stammnamen m_namen;
+    QString m_mitglNr;
+    QString m_disziplin;
+    QString m_eKlasse;
+    QString m_ergebnis;
+    QString m_abmeldung;
+    QString m_waffenGrp;
+    bool m_ergebnisGeaendert = false;
+    bool m_abmeldungGeaendert = false;
+    bool m_waffenGeaendert = false;
+};

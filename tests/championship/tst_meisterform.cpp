@@ -1,0 +1,211 @@
+#include "meisterumgebung.h"
+
+#include "aktionswaechter.h"
+#include "dialoge.h"
+#include "gesamtuebersicht.h"
+#include "globalnavigator.h"
+#include "hauptfenster.h"
+#include "meisterform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace RegelFixture;
+
+namespace {
+
+class Fenster : public Hauptfenster
+{
+public:
+    void SetzeNavigator(TcxGlobalNavigator *navigator) override
+    {
+        uebergeben << navigator;
+        if (navigator)
+            navigator->setEnabled(true);
+    }
+    Rueckmeldung &rueckmeldung() override { return protokoll; }
+
+    QList<TcxGlobalNavigator *> uebergeben;
+    RueckmeldungsProtokoll protokoll;
+};
+
+} // namespace
+
+// The championship form offscreen: pages and navigator groups, search as one types, adding a
+// start through the navigator and the check list, the team page and an overview grid.
+class TstMeisterForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void seitenUndGruppen_data();
+    void seitenUndGruppen();
+    void sucheAmDrittenTick();
+    void startUeberNavigatorZufuegen();
+    void mannschaftsseite();
+    void gesamtuebersicht();
+    void schliessenFragt();
+
+private:
+    TMeisterForm *oeffnen();
+
+    std::unique_ptr<DialogSkript> m_skript;
+    std::unique_ptr<MeisterUmgebung> m_u;
+    std::unique_ptr<Fenster> m_fenster;
+    QPointer<TMeisterForm> m_form;
+};
+
+void TstMeisterForm::cleanup()
+{
+    delete m_form.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_fenster.reset();
+    m_u.reset();
+    m_skript.reset();
+}
+
+TMeisterForm *TstMeisterForm::oeffnen()
+{
+    m_skript = std::make_unique<DialogSkript>();
+    if (!m_u)
+        m_u = std::make_unique<MeisterUmgebung>();
+    m_fenster = std::make_unique<Fenster>();
+    m_form = new TMeisterForm(*m_fenster);
+    m_form->resize(1000, 700);
+    m_form->ZeigeSeite(1);
+    return m_form;
+}
+
+void TstMeisterForm::seitenUndGruppen_data()
+{
+    QTest::addColumn<int>("seite");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("gruppe");
+    QTest::newRow("1") << 1 << 0 << "Neutral";
+    QTest::newRow("2") << 2 << 1 << "Start";
+    QTest::newRow("3") << 3 << 2 << "Neutral";
+    QTest::newRow("6") << 6 << 5 << "Start";
+    QTest::newRow("7 behält Seite") << 7 << 0 << "Neutral";
+}
+
+void TstMeisterForm::seitenUndGruppen()
+{
+    QFETCH(int, seite);
+    QFETCH(int, index);
+    QFETCH(QString, gruppe);
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(seite);
+    QCOMPARE(f->pc_Meisterschaft->currentIndex(), index);
+    QCOMPARE(f->navigator()->CurrentGroup(), gruppe);
+    QCOMPARE(m_fenster->uebergeben.last(), f->navigator());
+    QCOMPARE(f->pc_Meisterschaft->tabText(3), QStringLiteral("Gesamtübersicht nach Name"));
+}
+
+void TstMeisterForm::sucheAmDrittenTick()
+{
+    TMeisterForm *f = oeffnen();
+    QTest::keyClicks(f->ed_SSuche, QStringLiteral("Ch"));
+    QVERIFY(f->Timer1->isActive());
+    f->Timer1Timer();
+    f->Timer1Timer();
+    QCOMPARE(f->meisterschaft().q_Mitglied().anzahl(), 15);
+    f->Timer1Timer();
+    QVERIFY(!f->Timer1->isActive());
+    QCOMPARE(f->meisterschaft().q_Mitglied().anzahl(), 1);
+    QCOMPARE(f->lb_Klasse->text(), QStringLiteral("Altersklasse "));
+    QCOMPARE(f->lb_Alter->text(), QStringLiteral("41 Jahre"));
+}
+
+void TstMeisterForm::startUeberNavigatorZufuegen()
+{
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(2);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Insert); });
+    QVERIFY(m_skript->protokoll().isEmpty()); // the interception is silent
+    QCOMPARE(f->pc_Starts->currentWidget(), f->ts_Disziplinen);
+    QCOMPARE(f->bt_Ausfuehren->text(), QStringLiteral("Neuzugänge ausführen"));
+    QVERIFY(f->clb_Starts->count() > 0);
+    QCOMPARE(f->clb_Starts->item(0)->text(), QStringLiteral("1.10 Luftgewehr"));
+    f->clb_Starts->item(0)->setCheckState(Qt::Checked);
+    f->bt_Ausfuehren->click();
+    QCOMPARE(f->pc_Starts->currentWidget(), f->ts_Allgemein);
+    QCOMPARE(m_u->disziplinen(Adler), QStringList{QStringLiteral("110")});
+    QCOMPARE(f->lb_DisziBez->text(), QStringLiteral("Luftgewehr"));
+    QVERIFY(f->li_StartsWaffen->isEnabled());
+    // On the results page the insert is refused with a message.
+    f->ZeigeSeite(6);
+    Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Insert); });
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("An dieser Stelle ist kein Neuzugang möglich")});
+}
+
+void TstMeisterForm::mannschaftsseite()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    for (const QString &nr : {Adler, Brand})
+        startAnlegen(m_u->db(), {nr, QStringLiteral("110"), QStringLiteral("10")});
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ?"), {VereinNr});
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(3);
+    QCOMPARE(f->cx_Wettbewerb->currentText(), QStringLiteral("Luftgewehr"));
+    QCOMPARE(f->cx_Klassen->currentText(), QStringLiteral("Schützenklasse"));
+    QCOMPARE(f->lx_Teilnehmer->count(), 2);
+    f->bt_Neu->click();
+    QCOMPARE(f->lx_Mannschaften->count(), 1);
+    f->lx_Teilnehmer->setCurrentRow(0);
+    f->bt_Hin->click();
+    QCOMPARE(f->lx_Mannschaften->count(), 2);
+    QCOMPARE(f->lx_Teilnehmer->count(), 1);
+    f->bt_Pruefen->click();
+    QCOMPARE(f->lx_Mannschaften->count(), 1);
+    QVERIFY(f->lx_Mannschaften->item(0)->text().startsWith(QStringLiteral("1 /  ")));
+}
+
+void TstMeisterForm::gesamtuebersicht()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(4);
+    QTableWidget *sg = f->sg_Alles;
+    QCOMPARE(sg->rowCount(), 2);
+    QCOMPARE(sg->item(0, 1)->text(), QStringLiteral("Adler, Bernd"));
+    QVERIFY(!(sg->item(0, 1)->flags() & Qt::ItemIsSelectable));
+    sg->item(0, 4)->setText(QStringLiteral("95,5"));
+    QVERIFY(f->gesamtuebersicht().wartet());
+    // Leaving the page writes the change instead of dropping it.
+    f->ZeigeSeite(1);
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("95.5"));
+    // Text in the empty row is not kept.
+    f->ZeigeSeite(4);
+    sg->item(1, 5)->setText(QStringLiteral("J"));
+    QCOMPARE(sg->item(1, 5)->text(), QString());
+}
+
+void TstMeisterForm::schliessenFragt()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(2);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    QTest::keyClicks(f->ed_Waffen, QStringLiteral("lg"));
+    m_skript->antworten({Dialoge::Antwort::Abbrechen});
+    QVERIFY(!f->schliessen());
+    m_skript->antworten({Dialoge::Antwort::Speichern});
+    QVERIFY(f->schliessen());
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("WaffenGrp")), QStringLiteral("LG"));
+}
+
+QTEST_MAIN(TstMeisterForm)
+#include "tst_meisterform.moc"
