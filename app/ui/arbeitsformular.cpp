@@ -41,7 +41,7 @@ bool Arbeitsformular::aenderungenAbschliessen()
     for (const QPointer<Dataset> &ds : std::as_const(m_datasets)) {
         if (!ds || !ds->istOffen() || !ds->wirdBearbeitet())
             continue;
-        if (!ds->istGeaendert()) {
+        if (!aenderungVorhanden(*ds)) {
             // Nothing was typed: leaving the record loses nothing.
             if (!Geschuetzt(this, [&] { ds->abbrechen(); }))
                 return false;

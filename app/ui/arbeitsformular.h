@@ -62,6 +62,10 @@ protected:
     // Posts or discards pending edits; false keeps the form open. The default commits the
     // focused editor first, then asks for each watched dataset with changes.
     virtual bool aenderungenAbschliessen();
+    // Whether the record being edited holds something the officer typed or chose. The
+    // default asks the dataset; a form with controls not bound to a field (a date, a choice)
+    // counts those too.
+    virtual bool aenderungVorhanden(const Dataset &dataset) const { return dataset.istGeaendert(); }
     // The form's own close steps (closing its datasets); errors are shown, closing goes on.
     virtual void FormClose() {}
 

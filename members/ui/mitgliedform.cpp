@@ -70,6 +70,7 @@ TMitgliedForm::TMitgliedForm(Hauptfenster &haupt, QWidget *parent)
                           TcxGlobalNavigator::GotoBookmark, TcxGlobalNavigator::Filter});
     setNavigator(nav);
     nav->SetCurrentGroup(gruppeMitglied);
+    beobachten(&m_verwaltung->q_Mitglied());
 
     verbinden();
     FormularGestalten(this);
@@ -576,30 +577,10 @@ void TMitgliedForm::DatenNeuLesen()
         ds.aktualisieren();
 }
 
-bool TMitgliedForm::aenderungenAbschliessen()
+bool TMitgliedForm::aenderungVorhanden(const Dataset &dataset) const
 {
-    // The unbound controls count as typed too, so ask about them as about the fields.
-    Dataset &ds = m_verwaltung->q_Mitglied();
-    if (ds.istOffen() && ds.wirdBearbeitet()) {
-        if (!m_verwaltung->geaendert()) {
-            if (!Geschuetzt(this, [&] { ds.abbrechen(); }))
-                return false;
-        } else {
-            const Dialoge::Antwort antwort = Dialoge::speichernVerwerfen(
-                this, QStringLiteral("Der Datensatz wurde geändert.\nSollen die Änderungen gespeichert werden?"));
-            if (antwort == Dialoge::Antwort::Abbrechen)
-                return false;
-            const bool ok = Geschuetzt(this, [&] {
-                if (antwort == Dialoge::Antwort::Speichern)
-                    ds.speichern();
-                else
-                    ds.abbrechen();
-            });
-            if (!ok)
-                return false;
-        }
-    }
-    return Arbeitsformular::aenderungenAbschliessen();
+    // The date, the handicap choice and the Klassensprung box are typed input too.
+    return &dataset == &m_verwaltung->q_Mitglied() ? m_verwaltung->geaendert() : dataset.istGeaendert();
 }
 
 void TMitgliedForm::FormClose()

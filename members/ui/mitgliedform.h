@@ -78,7 +78,7 @@ public:
     QTimer *Timer1 = nullptr;
 
 protected:
-    bool aenderungenAbschliessen() override;
+    bool aenderungVorhanden(const Dataset &dataset) const override;
     void FormClose() override;
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 
