@@ -202,15 +202,8 @@ void Mitgliederverwaltung::satzGewechselt()
 
 QVariant Mitgliederverwaltung::kennung(const Dataset &ds, int zeile) const
 {
-    const QString behindert = ds.wertIn(zeile, QStringLiteral("Behindert")).toString();
-    // The handicap wins over a higher class.
-    if (behindert == ohneFederbock)
-        return KennungOhneFederbock;
-    if (behindert == mitFederbock)
-        return KennungMitFederbock;
-    if (!ds.wertIn(zeile, QStringLiteral("HlKlasse")).toString().isEmpty())
-        return KennungKlassensprung;
-    return KennungNeutral;
+    return Anzeigekennung::ermitteln(ds.wertIn(zeile, QStringLiteral("Behindert")).toString(),
+                                     ds.wertIn(zeile, QStringLiteral("HlKlasse")).toString());
 }
 
 QVariant Mitgliederverwaltung::klassenNameCalc(const Dataset &ds, int zeile) const

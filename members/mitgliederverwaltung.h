@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anzeigekennung.h"
 #include "fehlerinfo.h"
 #include "mitgliedsdaten.h"
 
@@ -45,7 +46,12 @@ public:
     // Items of the handicap choice and their codes "N", "K", "R"; -1: none selected.
     enum Behinderung { OhneBehinderung = 0, MitFederbock = 1, OhneFederbock = 2, KeineAuswahl = -1 };
     // AnzeigeKennung of the grid: what the class-name column shows and in which colour.
-    enum Kennung { KennungNeutral = 0, KennungKlassensprung = 1, KennungOhneFederbock = 2, KennungMitFederbock = 3 };
+    enum Kennung {
+        KennungNeutral = Anzeigekennung::Neutral,
+        KennungKlassensprung = Anzeigekennung::Klassensprung,
+        KennungOhneFederbock = Anzeigekennung::OhneFederbock,
+        KennungMitFederbock = Anzeigekennung::MitFederbock,
+    };
 
     Mitgliederverwaltung(TDataModule1 &dm, Rueckmeldung &rueckmeldung, QObject *parent = nullptr);
     ~Mitgliederverwaltung() override;
