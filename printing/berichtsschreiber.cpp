@@ -102,7 +102,7 @@ int Berichtsschreiber::zeilenUebrig() const
 
 void Berichtsschreiber::neueSeite()
 {
-    zeileBeendet();
+    seiteBeendet();
     if (seitenFuss)
         seitenFuss(*this);
     ++m_seite;
@@ -168,12 +168,16 @@ void Berichtsschreiber::zelleDrucken(const Zelle &zelle, const QString &text)
     if (tab.rahmen & Rahmen::Unten)
         linie(links, unten, rechts, unten);
     const double rand = tab.rand * 2.54 / 100;
-    const QRectF innen(QPointF(links + rand, oben), QPointF(rechts - rand, unten));
+    // A text wider than its place is cut at the cell's box, not at its margins, so it never
+    // runs over a box line into the next column. A cell without side lines (a title with its
+    // underline) cuts nothing: the underline keeps its width and the title shows whole.
+    const bool seitenlinien = tab.rahmen & (Rahmen::Links | Rahmen::Rechts);
+    const QRectF kasten = seitenlinien ? QRectF(QPointF(links, oben), QPointF(rechts, unten)) : QRectF();
     if (!text.isEmpty()) {
         switch (tab.ausrichtung) {
-        case Ausrichtung::Links: textAusgeben(links + rand, y, Ausrichtung::Links, text, m_schrift, innen); break;
-        case Ausrichtung::Mitte: textAusgeben((links + rechts) / 2, y, Ausrichtung::Mitte, text, m_schrift, innen); break;
-        case Ausrichtung::Rechts: textAusgeben(rechts - rand, y, Ausrichtung::Rechts, text, m_schrift, innen); break;
+        case Ausrichtung::Links: textAusgeben(links + rand, y, Ausrichtung::Links, text, m_schrift, kasten); break;
+        case Ausrichtung::Mitte: textAusgeben((links + rechts) / 2, y, Ausrichtung::Mitte, text, m_schrift, kasten); break;
+        case Ausrichtung::Rechts: textAusgeben(rechts - rand, y, Ausrichtung::Rechts, text, m_schrift, kasten); break;
         }
     }
     x = rechts;

@@ -116,6 +116,8 @@ protected:
     virtual void flaecheAusgeben(const QRectF &flaeche, int prozent) { (void)flaeche; (void)prozent; }
     virtual void seiteBegonnen() {}
     virtual void zeileBeendet() {}
+    // The page ends on the line the cursor stands on; by default that line ends as any other.
+    virtual void seiteBeendet() { zeileBeendet(); }
 
 private:
     struct Zelle

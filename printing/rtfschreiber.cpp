@@ -64,6 +64,15 @@ void RtfSchreiber::zeileBeendet()
     m_zeile.clear();
 }
 
+void RtfSchreiber::seiteBeendet()
+{
+    // The line the cursor stands on when the page ends is never printed on (paper leaves it
+    // blank). As an empty paragraph it would only add a line below the page's last one, and
+    // on a full page that line would begin a page of its own before the page break.
+    if (!m_zeile.isEmpty())
+        zeileBeendet();
+}
+
 QByteArray RtfSchreiber::absatz(const QList<Stueck> &zeile) const
 {
     QByteArray tabs;

@@ -28,6 +28,7 @@ protected:
     void linieAusgeben(double, double, double, double, double) override {}
     void seiteBegonnen() override;
     void zeileBeendet() override;
+    void seiteBeendet() override;
 
 private:
     struct Stueck

@@ -5,6 +5,27 @@
 
 #include <QLocale>
 
+namespace {
+
+// The system's long time format without its time zone: "um 14:07:09 Uhr", not
+// "um 14:07:09 MEZ Uhr". Quoted literals of the format stay as they are.
+QString langeUhrzeitOhneZone(const QLocale &ort)
+{
+    const QString format = ort.timeFormat(QLocale::LongFormat);
+    QString ohneZone;
+    bool zitat = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            zitat = !zitat;
+        if (!zitat && c == u't')
+            continue;
+        ohneZone += c;
+    }
+    return ohneZone.simplified();
+}
+
+} // namespace
+
 Seitenrahmen Seitenrahmen::aus(const TSettings &settings, const QString &version)
 {
     Seitenrahmen r;
@@ -57,7 +78,7 @@ void SeitenFuss(Berichtsschreiber &s, const Seitenrahmen &rahmen)
     s.fett(false);
     const QLocale ort = QLocale::system();
     s.druckeLinks(QStringLiteral("Gedruckt am ") + ort.toString(rahmen.gedruckt.date(), QLocale::ShortFormat)
-                      + QStringLiteral(" um ") + ort.toString(rahmen.gedruckt.time(), QLocale::LongFormat)
+                      + QStringLiteral(" um ") + ort.toString(rahmen.gedruckt.time(), langeUhrzeitOhneZone(ort))
                       + QStringLiteral(" Uhr"),
                   s.abschnittLinks());
     s.druckeMitte(QStringLiteral("Version: ") + rahmen.version, s.abschnittLinks() + 9.0);

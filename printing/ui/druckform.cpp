@@ -365,6 +365,8 @@ void TDruckForm::sb_ZoomChange(int position)
         return;
     ++FZoomLockTrackBar;
     setVorschauZoom(Vorschau::ZoomAusPosition(position));
+    // The zoom the track bar set is not passed back to it later, when the page changes.
+    m_letzterZoom = vorschauZoom();
     FZoomMode = 0;
     --FZoomLockTrackBar;
 }
@@ -389,6 +391,8 @@ void TDruckForm::bt_SeitenbreiteClick()
     FZoomMode = 2;
     // The preview fits the width again whenever its area changes size.
     if (m_dokument) {
+        // A zoom set by the buttons moves the track bar even when the value stays the same.
+        m_letzterZoom = -1;
         sb_Druckvorschau->fitToWidth();
         FilePreviewChange();
     }
@@ -399,6 +403,8 @@ void TDruckForm::bt_GanzeSeiteClick()
     FZoomMode = 1;
     if (!m_dokument)
         return;
+    // A zoom set by the buttons moves the track bar even when the value stays the same.
+    m_letzterZoom = -1;
     sb_Druckvorschau->fitInView();
     FilePreviewChange();
     dm().settings().SetZoom(static_cast<int>(std::lround(vorschauZoom())));

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "datamodule.h"
+#include "papierschreiber.h"
 #include "regelfixture.h"
 #include "rueckmeldungsprotokoll.h"
 #include "settings.h"
@@ -83,3 +84,18 @@ public:
               QStringLiteral("1"));
     }
 };
+
+// Whether a text of a report shows whole: it lies inside the area it is cut at (none: never cut).
+inline bool ganzSichtbar(const Element &e)
+{
+    if (e.zelle.isEmpty())
+        return true;
+    Papierschreiber mass;
+    mass.schriftSetzen(e.schrift.name, e.schrift.groesse);
+    mass.fett(e.schrift.fett);
+    const double breite = mass.textBreite(e.text);
+    const double links = e.ausrichtung == Ausrichtung::Links   ? e.a.x()
+                         : e.ausrichtung == Ausrichtung::Mitte ? e.a.x() - breite / 2
+                                                               : e.a.x() - breite;
+    return links >= e.zelle.left() - 1e-9 && links + breite <= e.zelle.right() + 1e-9;
+}

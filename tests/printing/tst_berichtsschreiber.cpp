@@ -50,6 +50,9 @@ void TstBerichtsschreiber::seitenrahmen()
         QCOMPARE(t.at(1), QStringLiteral("KM 2024"));
         QVERIFY(t.at(2).startsWith(QStringLiteral("Gedruckt am ")));
         QVERIFY(t.at(2).endsWith(QStringLiteral(" Uhr")));
+        // The long time keeps its seconds but names no time zone ("um 14:07:09 Uhr").
+        QVERIFY(t.at(2).contains(QStringLiteral(":07:09")));
+        QVERIFY2(!t.at(2).contains(r.gedruckt.timeZoneAbbreviation()), qPrintable(t.at(2)));
         QCOMPARE(t.at(3), QStringLiteral("Version: unbekannt"));
         QCOMPARE(t.at(4), QStringLiteral("Seite %1").arg(i));
     }
@@ -162,6 +165,9 @@ void TstBerichtsschreiber::rtfZeilen()
     QVERIFY(rtf.contains("\\pard\\plain\\tqc\\tx4961\\f0\\fs30 \\tab{\\fs30\\b Titel}\\par\r\n"));
     QVERIFY(rtf.contains("\\pard\\plain\\tx43\\tqr\\tx3925\\f0\\fs20 \\tab{\\fs20 Anzahl}\\tab{\\fs20 7}\\par\r\n"));
     QVERIFY(rtf.contains("\\page\r\n\\pard\\plain\\f0\\fs20 {\\fs20 Ende}\\par\r\n}\r\n"));
+    // The line the cursor stood on when the page ended holds nothing: it is no paragraph, or
+    // an empty line would stand below the last one and, on a full page, begin an empty one.
+    QVERIFY(rtf.contains("{\\fs20 7}\\par\r\n\\page\r\n"));
     QVERIFY(rtf.contains("\\margl1134\\margr850\\margt709\\margb1134"));
     QCOMPARE(rtf.count("\n"), rtf.count("\r\n"));
 }

@@ -44,6 +44,7 @@ private slots:
     void seitenfeld_data();
     void seitenfeld();
     void zoom();
+    void zoomSchieberBleibtBeimBlaettern();
     void fehlerBleibtAufDerAuswahl();
     void rtfMitHinweis();
     void pfadAbbrechenBehaeltOrdner();
@@ -173,6 +174,23 @@ void TstDruckForm::zoom()
     // The track bar follows the preview without setting the zoom back.
     QCOMPARE(m_form->sb_Zoom->value(), std::clamp(10 - qRound(10.0 * ganz / 125), 0, 10));
     QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), ganz);
+}
+
+void TstDruckForm::zoomSchieberBleibtBeimBlaettern()
+{
+    // Only a change of the zoom moves the track bar: paging keeps the position the user set,
+    // even at the bottom, where the preview shows 10 percent for the zoom 0.
+    vieleStarts(80);
+    m_form->bt_EEingabe->click();
+    QVERIFY(m_form->seitenzahl() >= 2);
+    m_form->sb_Zoom->setValue(10);
+    m_form->bt_Vor->click();
+    QCOMPARE(m_form->aktuelleSeite(), 2);
+    QCOMPARE(m_form->sb_Zoom->value(), 10);
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), 10);
+    m_form->bt_Zurueck->click();
+    QCOMPARE(m_form->sb_Zoom->value(), 10);
+    QCOMPARE(m_form->zoomModus(), 0);
 }
 
 void TstDruckForm::fehlerBleibtAufDerAuswahl()

@@ -52,6 +52,7 @@ private slots:
     void eingabelisteSeitenumbruch();
     void mannschaftslisteTeile();
     void mannschaftslisteEinzelstarterNameEinmal();
+    void titelUngeschnitten();
     void jahrgangKeineZahl();
 
 private:
@@ -170,6 +171,34 @@ void TstErgebnislisten::mannschaftslisteEinzelstarterNameEinmal()
     const int i = t.indexOf(QStringLiteral("Brand, Carl"));
     QCOMPARE(t.mid(i, 8), (QStringList{"Brand, Carl", "40", "Luftgewehr", "Schützenklasse", "280", "Luftpistole",
                                        "Schützenklasse", "90"}));
+}
+
+void TstErgebnislisten::titelUngeschnitten()
+{
+    // "Mannschaften" is wider than its underlined 2.1-cm title cell: the underline keeps its
+    // width, the word shows whole. The column titles fit their boxes.
+    for (int i = 0; i < 80; ++i) {
+        const QString nr = QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0'));
+        RegelFixture::mitgliedAnlegen(m_u->db(), nr, QStringLiteral("Zander%1").arg(i, 2, 10, QLatin1Char('0')),
+                                      QStringLiteral("Uwe"), QStringLiteral("1990"), QStringLiteral("M"),
+                                      QStringLiteral("N"));
+        m_u->start(nr, QStringLiteral("110"), QStringLiteral("10"), 100 + i);
+    }
+    m_u->start(Adler, QStringLiteral("110"), QStringLiteral("10"), 280, QStringLiteral("110"), QStringLiteral("10"),
+               QStringLiteral("1"));
+    const Berichtsdokument liste = Mannschaftsliste(*m_u->datenmodul, m_u->rueckmeldung);
+    const Berichtsdokument eingabe = Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung);
+    QVERIFY(liste.seitenzahl() >= 2);
+    const QStringList titel = {"Mannschaften", "Einzelstarter", "Name", "Alter", "Wettbewerb", "Klasse", "MS",
+                               "Ergeb.", "Ergebnis"};
+    int geprueft = 0;
+    for (const Berichtsdokument *dok : {&liste, &eingabe})
+        for (const Element &e : textelemente(*dok))
+            if (titel.contains(e.text)) {
+                QVERIFY2(ganzSichtbar(e), qPrintable(e.text));
+                ++geprueft;
+            }
+    QVERIFY(geprueft >= 2 * titel.size());
 }
 
 void TstErgebnislisten::jahrgangKeineZahl()

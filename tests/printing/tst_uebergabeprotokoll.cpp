@@ -27,6 +27,7 @@ private slots:
     void statistik();
     void einzelstarterNameNurEinmal();
     void seitenumbruchWiederholtKopf();
+    void spaltentitelUngeschnitten();
     void jahrgangKeineZahl();
 
     void rtfDatei();
@@ -235,6 +236,22 @@ void TstUebergabeprotokoll::seitenumbruchWiederholtKopf()
     for (const Element &e : dok.seiten.at(0))
         if (e.art == Element::Text && e.text.startsWith(QStringLiteral("Zander")))
             QVERIFY(e.a.y() < Berichtsdokument::Hoehe - 2.0);
+}
+
+void TstUebergabeprotokoll::spaltentitelUngeschnitten()
+{
+    // "Ergebnis" is a little wider than its 1.5-cm cell less the two margins: the cell's box,
+    // not its margins, is what a text is cut at, so the title shows whole.
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    const Berichtsdokument dok = p.papier();
+    int titel = 0;
+    for (const Element &e : dok.seiten.at(0)) {
+        if (e.art != Element::Text || e.zelle.isEmpty())
+            continue;
+        QVERIFY2(ganzSichtbar(e), qPrintable(e.text));
+        ++titel;
+    }
+    QCOMPARE(titel, 3 * 7 + 4 * 2); // three heading rows and the statistics (titles are never cut)
 }
 
 void TstUebergabeprotokoll::jahrgangKeineZahl()
