@@ -43,7 +43,8 @@ QList<GesamtZeile> Gesamtuebersicht::fuellen(bool nachName)
         }
         z.klasse = m_namen.klasse(q.value(2).toString());
         z.wettbewerb = m_namen.disziplin(disziplin);
-        z.ergebnis = ZahlFormatieren(q.value(3).toDouble());
+        // A start without a result shows an empty cell, not a 0 that was never entered.
+        z.ergebnis = q.value(3).isNull() ? QString() : ZahlFormatieren(q.value(3).toDouble());
         z.abmeldung = q.value(4).toString() == QLatin1String("N") ? QString() : QStringLiteral("J");
         z.waffenGrp = q.value(5).toString();
         z.schluessel = TFehlerInfo(0, mitglNr + u'|' + disziplin + u'|' + q.value(2).toString() + u'|');

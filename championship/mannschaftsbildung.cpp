@@ -78,8 +78,9 @@ void Mannschaftsbildung::aufbauen(const QString &disziplin, const QString &klass
             einfuegenSortiert(gemischt, dk.value(3).toString());
             einfuegenSortiert(gemischt, dk.value(0).toString());
         }
-        // A plain substring test, as the class lists have always been read here.
-        if (dk.value(2).toString().contains(klasse))
+        // A plain substring test, as the class lists have always been read here; an empty
+        // team class occurs in no list.
+        if (!klasse.isEmpty() && dk.value(2).toString().contains(klasse))
             einfuegenSortiert(klassen, dk.value(1).toString());
     }
     if (klassen.isEmpty())

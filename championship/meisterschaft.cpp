@@ -279,6 +279,10 @@ void Meisterschaft::StartAnzeigen()
         d.verbandsnummerSpalte = m_verband != QLatin1String("20");
     }
     m_details = d;
+    // A choice made for the start being edited outlives a refresh of the details (a page
+    // change): it is stored with the post or asked about on closing, never dropped.
+    if (m_radioGewaehlt && m_ergebnis->wirdBearbeitet())
+        return;
     if (d.behinderungIndex >= 0)
         m_behinderung = d.behinderungIndex;
     m_radioGewaehlt = false;

@@ -10,6 +10,7 @@
 #include "hauptfenster.h"
 #include "mannschaftsbildung.h"
 #include "meisterschaft.h"
+#include "rueckmeldung.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,6 +33,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -67,7 +70,7 @@ QWidget *zeile(QWidget *eltern, const char *name, const QString &titel, QWidget 
     t->setMinimumWidth(130);
     l->addWidget(t);
     inhalt->setParent(w);
-    l->addWidget(inhalt, 1);
+    l->addWidget(inhalt, 1, Qt::AlignLeft);
     return w;
 }
 
@@ -76,7 +79,9 @@ QLineEdit *suchfeld(QWidget *eltern, const char *name, const QString &hinweis)
     auto *e = new QLineEdit(eltern);
     e->setObjectName(QLatin1String(name));
     e->setToolTip(hinweis);
-    e->setFixedWidth(153);
+    // Gives way before the colour legend beside it does in a narrow window.
+    e->setMinimumWidth(60);
+    e->setMaximumWidth(153);
     return e;
 }
 
@@ -92,6 +97,30 @@ void listeFuellen(QListWidget *liste, const QList<ListenEintrag> &zeilen, bool a
         }
     }
 }
+
+// Passes a long operation's signs of progress on to the window, and brings the form's own
+// display up to date before a closing notice is shown.
+class ListenVorHinweis : public Rueckmeldung
+{
+public:
+    ListenVorHinweis(Rueckmeldung &ziel, std::function<void()> vorHinweis)
+        : m_ziel(ziel), m_vorHinweis(std::move(vorHinweis))
+    {
+    }
+    void statusText(const QString &text) override { m_ziel.statusText(text); }
+    void fortschritt(int prozent) override { m_ziel.fortschritt(prozent); }
+    void beschaeftigt(bool an) override { m_ziel.beschaeftigt(an); }
+    void hinweis(const QString &text) override
+    {
+        m_vorHinweis();
+        m_ziel.hinweis(text);
+    }
+    bool frage(const QString &text) override { return m_ziel.frage(text); }
+
+private:
+    Rueckmeldung &m_ziel;
+    std::function<void()> m_vorHinweis;
+};
 
 } // namespace
 
@@ -116,6 +145,7 @@ TMeisterForm::TMeisterForm(Hauptfenster &haupt, QWidget *parent)
 
     verbinden();
     FormularGestalten(this);
+    breitenSetzen();
 
     // The print form narrows the shared admission rows; the class determination needs them all.
     if (Dataset *disKla = DataModule1->q_DisKla())
@@ -229,10 +259,31 @@ QWidget *TMeisterForm::legende(QWidget *eltern)
     textfarbe(rot, Farben::Rot);
     textfarbe(blau, Farben::Blau);
     textfarbe(braun, Farben::Braun);
-    for (QLabel *x : {titel, rot, blau, braun})
+    for (QLabel *x : {titel, rot, blau, braun}) {
+        x->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         l->addWidget(x);
+    }
     l->addStretch(1);
     return w;
+}
+
+// The legend and the search on one line, the actual class and age below: a long class name
+// must not squeeze the legend.
+void TMeisterForm::klassenzeilen(QWidget *ts, QVBoxLayout *seite, QLabel *klasse, QLabel *alter, QLineEdit *suche)
+{
+    auto *oben = new QHBoxLayout;
+    oben->addWidget(legende(ts));
+    oben->addStretch(1);
+    oben->addWidget(new QLabel(QStringLiteral("Suche nach Namen"), ts));
+    oben->addWidget(suche);
+    seite->addLayout(oben);
+    auto *unten = new QHBoxLayout;
+    unten->addWidget(new QLabel(QStringLiteral("Tatsächl. Klasse"), ts));
+    unten->addWidget(klasse);
+    unten->addSpacing(12);
+    unten->addWidget(alter);
+    unten->addStretch(1);
+    seite->addLayout(unten);
 }
 
 QTableView *TMeisterForm::mitgliederRaster(QWidget *eltern, const char *name)
@@ -269,18 +320,10 @@ QWidget *TMeisterForm::seiteUebersicht()
     auto *l = new QVBoxLayout(ts);
     gr_UebMitglieder = mitgliederRaster(ts, "gr_UebMitglieder");
     l->addWidget(gr_UebMitglieder, 3);
-    auto *mitte = new QHBoxLayout;
-    mitte->addWidget(legende(ts));
-    mitte->addWidget(new QLabel(QStringLiteral("Tatsächl. Klasse"), ts));
     lb_Klasse = wertLabel(ts, "lb_Klasse");
     lb_Alter = wertLabel(ts, "lb_Alter");
-    mitte->addWidget(lb_Klasse);
-    mitte->addWidget(lb_Alter);
-    mitte->addStretch(1);
-    mitte->addWidget(new QLabel(QStringLiteral("Suche nach Namen"), ts));
     ed_SSuche = suchfeld(ts, "ed_SSuche", QStringLiteral("Suche nach einem Teilnehmer"));
-    mitte->addWidget(ed_SSuche);
-    l->addLayout(mitte);
+    klassenzeilen(ts, l, lb_Klasse, lb_Alter, ed_SSuche);
     gr_UebStarts = startsRaster(ts, "gr_UebStarts", false);
     l->addWidget(gr_UebStarts, 2);
     return ts;
@@ -293,18 +336,10 @@ QWidget *TMeisterForm::seiteStarts()
     auto *l = new QVBoxLayout(ts);
     gr_StaMitglieder = mitgliederRaster(ts, "gr_StaMitglieder");
     l->addWidget(gr_StaMitglieder, 3);
-    auto *mitte = new QHBoxLayout;
-    mitte->addWidget(legende(ts));
-    mitte->addWidget(new QLabel(QStringLiteral("Tatsächl. Klasse"), ts));
     lb_SKlasse = wertLabel(ts, "lb_SKlasse");
     lb_SAlter = wertLabel(ts, "lb_SAlter");
-    mitte->addWidget(lb_SKlasse);
-    mitte->addWidget(lb_SAlter);
-    mitte->addStretch(1);
-    mitte->addWidget(new QLabel(QStringLiteral("Suche nach Namen"), ts));
     ed_NSuche = suchfeld(ts, "ed_NSuche", QStringLiteral("Suche nach Teilnehmern"));
-    mitte->addWidget(ed_NSuche);
-    l->addLayout(mitte);
+    klassenzeilen(ts, l, lb_SKlasse, lb_SAlter, ed_NSuche);
 
     auto *unten = new QHBoxLayout;
     auto *details = new QVBoxLayout;
@@ -468,6 +503,43 @@ QWidget *TMeisterForm::seiteErgebnis()
     gr_ErgStarts = startsRaster(ts, "gr_ErgStarts", true);
     l->addWidget(gr_ErgStarts, 2);
     return ts;
+}
+
+// Measured in the form's own font, so after the common look has been applied. Name columns
+// take a whole class or discipline name; a column is never narrower than its bold heading.
+void TMeisterForm::breitenSetzen()
+{
+    const QFontMetrics schrift = gr_UebMitglieder->fontMetrics();
+    QFont fett = gr_UebMitglieder->font();
+    fett.setBold(true);
+    const QFontMetrics kopf(fett);
+    const int zeichen = schrift.averageCharWidth();
+    const int name = 25 * zeichen + 8;
+    auto setzen = [&](QTableView *v, const DatasetModel *modell, const QList<QPair<QString, int>> &breiten) {
+        for (const auto &[feld, breite] : breiten) {
+            const int spalte = modell->spalteVon(feld);
+            const QString titel = modell->headerData(spalte, Qt::Horizontal).toString();
+            v->setColumnWidth(spalte, qMax(breite, kopf.horizontalAdvance(titel) + 12));
+        }
+        v->verticalHeader()->setDefaultSectionSize(schrift.height() + 6);
+    };
+    const QList<QPair<QString, int>> mitglieder = {
+        {QStringLiteral("Name"), name},          {QStringLiteral("Vorname"), 20 * zeichen + 8},
+        {QStringLiteral("Titel"), 68},           {QStringLiteral("Tag"), 33},
+        {QStringLiteral("Monat"), 33},           {QStringLiteral("Jahrgang"), 48},
+        {QStringLiteral("Geschlecht"), 36},      {QStringLiteral("MitglNr"), 77},
+        {QStringLiteral("OrgMitglNr"), 77},      {QStringLiteral("KlaNameCalc"), name},
+    };
+    for (QTableView *v : std::as_const(m_mitgliederRaster))
+        setzen(v, m_mitgliederModell, mitglieder);
+    const QList<QPair<QString, int>> starts = {
+        {QStringLiteral("Disziplin"), 45},   {QStringLiteral("DisNameCalc"), name},
+        {QStringLiteral("EKlasse"), 45},     {QStringLiteral("KlaNameCalc"), name},
+        {QStringLiteral("MannschNr"), 45},   {QStringLiteral("Ergebnis"), 70},
+        {QStringLiteral("Abmeldung"), 40},   {QStringLiteral("WaffenGrp"), 50},
+    };
+    for (QTableView *v : std::as_const(m_startsRaster))
+        setzen(v, m_startsModell, starts);
 }
 
 // --- Wiring ---
@@ -681,8 +753,7 @@ void TMeisterForm::pc_MeisterschaftChange()
             m_meisterschaft->KlasseAnzeigen();
             m_meisterschaft->StartAnzeigen();
         } else if (aktuell == ts_Mannschaften) {
-            combosFuellen();
-            if (cx_Wettbewerb->count() > 0 && cx_Klassen->count() > 0)
+            if (combosFuellen())
                 MannschaftenAufbauen();
         } else if (aktuell == ts_Ergebnis) {
             navigator()->SetCurrentGroup(gruppeStart);
@@ -736,28 +807,36 @@ QString TMeisterForm::comboWert(QComboBox *combo) const
     return combo->currentIndex() >= 0 ? combo->currentData().toString() : QString();
 }
 
-void TMeisterForm::combosFuellen()
+bool TMeisterForm::combosFuellen()
 {
+    using Eintraege = QList<QPair<QString, QString>>; // name, code
+    auto lesen = [](const QString &sql) {
+        QSqlQuery q = DataModule1->OeffneAbfrage(sql, {DataModule1->AktIdent});
+        Eintraege eintraege;
+        while (q.next())
+            eintraege << QPair<QString, QString>{q.value(1).toString(), q.value(0).toString()};
+        return eintraege;
+    };
+    const Eintraege disziplinen =
+        lesen(QStringLiteral("SELECT Disziplin, Name FROM DISZIPLIN WHERE Ident = ? ORDER BY Disziplin"));
+    const Eintraege klassen = lesen(QStringLiteral("SELECT Klasse, Name FROM KLASSE WHERE Ident = ? ORDER BY Klasse"));
+    // An event without disciplines or without classes leaves both choices as the page showed them.
+    if (disziplinen.isEmpty() || klassen.isEmpty())
+        return false;
+
     FIntern = true;
     struct Frei
     {
         bool &b;
         ~Frei() { b = false; }
     } frei{FIntern};
-    auto fuellen = [](QComboBox *combo, const QString &sql) {
-        QSqlQuery q = DataModule1->OeffneAbfrage(sql, {DataModule1->AktIdent});
-        QList<QPair<QString, QString>> eintraege;
-        while (q.next())
-            eintraege << QPair<QString, QString>{q.value(1).toString(), q.value(0).toString()};
-        if (eintraege.isEmpty())
-            return; // an event without entries keeps what the page showed
+    for (auto [combo, eintraege] : {std::pair{cx_Wettbewerb, &disziplinen}, std::pair{cx_Klassen, &klassen}}) {
         combo->clear();
-        for (const auto &[name, code] : eintraege)
+        for (const auto &[name, code] : *eintraege)
             combo->addItem(name, code);
         combo->setCurrentIndex(0);
-    };
-    fuellen(cx_Wettbewerb, QStringLiteral("SELECT Disziplin, Name FROM DISZIPLIN WHERE Ident = ? ORDER BY Disziplin"));
-    fuellen(cx_Klassen, QStringLiteral("SELECT Klasse, Name FROM KLASSE WHERE Ident = ? ORDER BY Klasse"));
+    }
+    return true;
 }
 
 void TMeisterForm::listenZeigen(int auswahl)
@@ -807,7 +886,9 @@ void TMeisterForm::bt_NeuClick()
 
 void TMeisterForm::bt_PruefenClick()
 {
-    Geschuetzt(this, [&] { m_mannschaften->pruefen(haupt().rueckmeldung()); });
+    // The findings are on screen by the time the closing message asks to be read.
+    ListenVorHinweis rueckmeldung(haupt().rueckmeldung(), [this] { listenZeigen(); });
+    Geschuetzt(this, [&] { m_mannschaften->pruefen(rueckmeldung); });
     listenZeigen();
 }
 
@@ -840,6 +921,8 @@ void TMeisterForm::gesamtFuellen(bool nachName)
             auto *item = new QTableWidgetItem(texte[c]);
             if (c < 4)
                 item->setFlags(Qt::ItemIsEnabled);
+            if (c == 0)
+                item->setBackground(sg->palette().color(QPalette::Button)); // the fixed column
             if (c >= 4 && z.schluessel)
                 item->setData(Qt::UserRole, QVariant::fromValue(*z.schluessel));
             if (c == 4)
@@ -863,6 +946,7 @@ void TMeisterForm::gesamtZelleGeaendert(QTableWidget *raster, int zeile, int spa
         return;
     }
     auto text = [raster, zeile](int c) { return raster->item(zeile, c) ? raster->item(zeile, c)->text() : QString(); };
+    m_bearbeiteteZelle = {zeile, spalte};
     if (!Geschuetzt(this, [&] {
             m_gesamt->bearbeiten(spalte, schluessel.value<TFehlerInfo>(), text(4), text(5), text(6));
         }))
@@ -881,6 +965,14 @@ void TMeisterForm::gesamtZelleGewaehlt(QTableWidget *raster, bool nachName)
             Geschuetzt(this, [&] { gesamtFuellen(nachName); });
             const QSignalBlocker sperre(raster);
             raster->setCurrentCell(zeile, spalte);
+        });
+    } else {
+        // A refused value keeps the officer on the cell that holds it, ready for the
+        // correction, instead of on a cell whose every selection repeats the message.
+        const QPoint zelle = m_bearbeiteteZelle;
+        QTimer::singleShot(0, this, [raster, zelle] {
+            const QSignalBlocker sperre(raster);
+            raster->setCurrentCell(zelle.x(), zelle.y());
         });
     }
 }

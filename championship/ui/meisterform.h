@@ -2,6 +2,7 @@
 
 #include "arbeitsformular.h"
 
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -22,6 +23,7 @@ class QTabWidget;
 class QTableView;
 class QTableWidget;
 class QTimer;
+class QVBoxLayout;
 
 // The championship form (work form 2): starts, results and teams of the current event.
 // The rules live in Meisterschaft, Mannschaftsbildung and Gesamtuebersicht; the form shows
@@ -122,6 +124,8 @@ private:
     QTableWidget *gesamtRaster(const char *name, bool tab);
     QWidget *seiteErgebnis();
     QWidget *legende(QWidget *eltern);
+    void klassenzeilen(QWidget *ts, QVBoxLayout *seite, QLabel *klasse, QLabel *alter, QLineEdit *suche);
+    void breitenSetzen();
     QTableView *mitgliederRaster(QWidget *eltern, const char *name);
     QTableView *startsRaster(QWidget *eltern, const char *name, bool editierbar);
     void verbinden();
@@ -132,7 +136,7 @@ private:
     void auswahlZeigen();
     void mitgliedGewaehlt(int zeile);
     void startGewaehlt(int zeile);
-    void combosFuellen();
+    bool combosFuellen(); // false: the event lacks disciplines or classes, nothing changed
     void listenZeigen(int auswahl = -1);
     void MannschaftenAufbauen();
     QString comboWert(QComboBox *combo) const;
@@ -154,4 +158,5 @@ private:
     bool FIntern = false;          // the form fills its own lists: change handlers stand aside
     bool m_auswahlWirdGesetzt = false;
     bool m_rasterWirdGefuellt = false;
+    QPoint m_bearbeiteteZelle{-1, -1}; // row, column of the overview cell changed last
 };

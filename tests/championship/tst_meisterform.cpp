@@ -23,6 +23,19 @@ using namespace RegelFixture;
 
 namespace {
 
+// Lets a test look at the form at the moment a closing notice is shown.
+class Protokoll : public RueckmeldungsProtokoll
+{
+public:
+    void hinweis(const QString &text) override
+    {
+        if (beimHinweis)
+            beimHinweis();
+        RueckmeldungsProtokoll::hinweis(text);
+    }
+    std::function<void()> beimHinweis;
+};
+
 class Fenster : public Hauptfenster
 {
 public:
@@ -35,7 +48,7 @@ public:
     Rueckmeldung &rueckmeldung() override { return protokoll; }
 
     QList<TcxGlobalNavigator *> uebergeben;
-    RueckmeldungsProtokoll protokoll;
+    Protokoll protokoll;
 };
 
 } // namespace
@@ -53,7 +66,9 @@ private slots:
     void sucheAmDrittenTick();
     void startUeberNavigatorZufuegen();
     void mannschaftsseite();
+    void mannschaftsseiteOhneKlassen();
     void gesamtuebersicht();
+    void spaltenZeigenGanzeTexte();
     void schliessenFragt();
 
 private:
@@ -166,9 +181,35 @@ void TstMeisterForm::mannschaftsseite()
     f->bt_Hin->click();
     QCOMPARE(f->lx_Mannschaften->count(), 2);
     QCOMPARE(f->lx_Teilnehmer->count(), 1);
+    // The closing notice of the check is read with the findings already listed.
+    QStringList beimHinweis;
+    m_fenster->protokoll.beimHinweis = [&] {
+        for (int i = 0; i < f->lx_Mannschaften->count(); ++i)
+            beimHinweis << f->lx_Mannschaften->item(i)->text();
+    };
     f->bt_Pruefen->click();
+    QCOMPARE(m_fenster->protokoll.hinweise,
+             QStringList{QStringLiteral("Die Prüfung der Mannschaften ist abgeschlossen.")});
+    QCOMPARE(beimHinweis, QStringList{QStringLiteral("1 /  Luftgewehr  Schützenklasse  Mannsch. 1")});
     QCOMPARE(f->lx_Mannschaften->count(), 1);
     QVERIFY(f->lx_Mannschaften->item(0)->text().startsWith(QStringLiteral("1 /  ")));
+}
+
+void TstMeisterForm::mannschaftsseiteOhneKlassen()
+{
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(3);
+    QVERIFY(f->cx_Wettbewerb->count() > 1 && f->cx_Klassen->count() > 1);
+    f->cx_Wettbewerb->setCurrentIndex(1);
+    f->cx_Klassen->setCurrentIndex(1);
+    const QString disziplin = f->cx_Wettbewerb->currentText();
+    const QString klasse = f->cx_Klassen->currentText();
+    // The event loses its classes: entering the page again leaves both choices as they were.
+    f->ZeigeSeite(1);
+    m_u->db().ausfuehren(QStringLiteral("DELETE FROM KLASSE WHERE Ident = ?"), {Veranstaltung});
+    f->ZeigeSeite(3);
+    QCOMPARE(f->cx_Wettbewerb->currentText(), disziplin);
+    QCOMPARE(f->cx_Klassen->currentText(), klasse);
 }
 
 void TstMeisterForm::gesamtuebersicht()
@@ -181,6 +222,14 @@ void TstMeisterForm::gesamtuebersicht()
     QCOMPARE(sg->rowCount(), 2);
     QCOMPARE(sg->item(0, 1)->text(), QStringLiteral("Adler, Bernd"));
     QVERIFY(!(sg->item(0, 1)->flags() & Qt::ItemIsSelectable));
+    // A refused result keeps the officer on its cell for the correction.
+    sg->item(0, 4)->setText(QStringLiteral("401"));
+    sg->setCurrentCell(1, 4);
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("Das eingegebene Ergebnis ist zu groß")});
+    QCoreApplication::processEvents();
+    QCOMPARE(sg->currentRow(), 0);
+    QCOMPARE(sg->currentColumn(), 4);
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("0"));
     sg->item(0, 4)->setText(QStringLiteral("95,5"));
     QVERIFY(f->gesamtuebersicht().wartet());
     // Leaving the page writes the change instead of dropping it.
@@ -190,6 +239,45 @@ void TstMeisterForm::gesamtuebersicht()
     f->ZeigeSeite(4);
     sg->item(1, 5)->setText(QStringLiteral("J"));
     QCOMPARE(sg->item(1, 5)->text(), QString());
+}
+
+// Names of classes and disciplines, headings and the colour legend are shown whole.
+void TstMeisterForm::spaltenZeigenGanzeTexte()
+{
+    m_u = std::make_unique<MeisterUmgebung>(QStringLiteral("04"));
+    startAnlegen(m_u->db(), {Gast, QStringLiteral("111"), QStringLiteral("92")});
+    startAnlegen(m_u->db(), {Gast, QStringLiteral("110"), QStringLiteral("11")});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Gast}));
+    for (int seite : {1, 2, 6}) {
+        f->ZeigeSeite(seite);
+        QCoreApplication::processEvents();
+        for (QTableView *v : f->findChildren<QTableView *>()) {
+            if (!v->isVisible() || qobject_cast<QTableWidget *>(v))
+                continue;
+            QFont fett = v->font();
+            fett.setBold(true);
+            for (int c = 0; c < v->model()->columnCount(); ++c) {
+                if (v->isColumnHidden(c))
+                    continue;
+                const QString titel = v->model()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(QFontMetrics(fett).horizontalAdvance(titel) < v->columnWidth(c),
+                         qPrintable(v->objectName() + u' ' + titel));
+                for (int r = 0; r < v->model()->rowCount(); ++r) {
+                    const QString text = v->model()->index(r, c).data().toString();
+                    QVERIFY2(v->fontMetrics().horizontalAdvance(text) + 6 < v->columnWidth(c),
+                             qPrintable(v->objectName() + u' ' + text));
+                }
+            }
+            QVERIFY2(v->rowHeight(0) < 2 * v->fontMetrics().height(), qPrintable(v->objectName()));
+        }
+        for (QLabel *l : f->pc_Meisterschaft->currentWidget()->findChildren<QLabel *>()) {
+            if (l->isVisible() && !l->wordWrap())
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+        }
+    }
 }
 
 void TstMeisterForm::schliessenFragt()

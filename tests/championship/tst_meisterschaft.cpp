@@ -281,6 +281,13 @@ void TstMeisterschaft::behinderungKlassifiziertNeu()
     m.behinderungWaehlen(1);
     QVERIFY(m.q_Ergebnis().wirdBearbeitet());
     QVERIFY(m.geaendert());
+    // Leaving the page and coming back refreshes the details but keeps the choice.
+    m.setSeite(Meisterschaft::Uebersicht);
+    m.StartAnzeigen();
+    m.setSeite(Meisterschaft::Starts);
+    m.StartAnzeigen();
+    QCOMPARE(m.behinderung(), 1);
+    QVERIFY(m.geaendert());
     QVERIFY(u.geheZu(Adler));
     QCOMPARE(u.start(Hahn, QStringLiteral("111"), QStringLiteral("Behindert")), QStringLiteral("R"));
     QCOMPARE(u.start(Hahn, QStringLiteral("111"), QStringLiteral("EKlasse")), QStringLiteral("92"));
