@@ -218,15 +218,8 @@ void Meisterschaft::startGewechselt()
 
 QVariant Meisterschaft::kennung(const Dataset &ds, int zeile) const
 {
-    const QString behindert = ds.wertIn(zeile, QStringLiteral("Behindert")).toString();
-    // The handicap wins over a higher class.
-    if (behindert == ohneFederbock)
-        return KennungOhneFederbock;
-    if (behindert == mitFederbock)
-        return KennungMitFederbock;
-    if (!ds.wertIn(zeile, QStringLiteral("HlKlasse")).toString().isEmpty())
-        return KennungKlassensprung;
-    return KennungNeutral;
+    return Anzeigekennung::ermitteln(ds.wertIn(zeile, QStringLiteral("Behindert")).toString(),
+                                     ds.wertIn(zeile, QStringLiteral("HlKlasse")).toString());
 }
 
 QVariant Meisterschaft::klaNameCalc(const Dataset &ds, int zeile) const

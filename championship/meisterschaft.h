@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anzeigekennung.h"
 #include "fehlerinfo.h"
 #include "klassenermittlung.h"
 
@@ -64,7 +65,12 @@ public:
     enum Seite { Uebersicht = 1, Starts = 2, Mannschaften = 3, Alles = 4, AllesD = 5, Ergebnisse = 6 };
     // What the waiting list of the page "Starts" will do.
     enum class Aktion { Keine, Neuzugaenge, Loeschungen };
-    enum Kennung { KennungNeutral = 0, KennungKlassensprung = 1, KennungOhneFederbock = 2, KennungMitFederbock = 3 };
+    enum Kennung {
+        KennungNeutral = Anzeigekennung::Neutral,
+        KennungKlassensprung = Anzeigekennung::Klassensprung,
+        KennungOhneFederbock = Anzeigekennung::OhneFederbock,
+        KennungMitFederbock = Anzeigekennung::MitFederbock,
+    };
 
     Meisterschaft(TDataModule1 &dm, Rueckmeldung &rueckmeldung, QObject *parent = nullptr);
     ~Meisterschaft() override;

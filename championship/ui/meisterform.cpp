@@ -142,6 +142,7 @@ TMeisterForm::TMeisterForm(Hauptfenster &haupt, QWidget *parent)
                           TcxGlobalNavigator::SaveBookmark, TcxGlobalNavigator::GotoBookmark,
                           TcxGlobalNavigator::Filter});
     setNavigator(nav);
+    beobachten(&m_meisterschaft->q_Ergebnis());
 
     verbinden();
     FormularGestalten(this);
@@ -993,33 +994,20 @@ void TMeisterForm::DatenNeuLesen()
 
 bool TMeisterForm::aenderungenAbschliessen()
 {
+    // A value still open in an editor reaches its record when the editor loses the focus;
+    // the overview grids write theirs back before the start record is asked about.
     QWidget *fokus = QApplication::focusWidget();
     if (fokus && isAncestorOf(fokus))
         fokus->clearFocus();
     if (!gesamtAbschliessen())
         return false;
-    // The handicap choice counts as typed too, so ask about it as about the fields.
-    Dataset &ds = m_meisterschaft->q_Ergebnis();
-    if (ds.istOffen() && ds.wirdBearbeitet()) {
-        if (!m_meisterschaft->geaendert()) {
-            if (!Geschuetzt(this, [&] { ds.abbrechen(); }))
-                return false;
-        } else {
-            const Dialoge::Antwort antwort = Dialoge::speichernVerwerfen(
-                this, QStringLiteral("Der Datensatz wurde geändert.\nSollen die Änderungen gespeichert werden?"));
-            if (antwort == Dialoge::Antwort::Abbrechen)
-                return false;
-            const bool ok = Geschuetzt(this, [&] {
-                if (antwort == Dialoge::Antwort::Speichern)
-                    ds.speichern();
-                else
-                    ds.abbrechen();
-            });
-            if (!ok)
-                return false;
-        }
-    }
     return Arbeitsformular::aenderungenAbschliessen();
+}
+
+bool TMeisterForm::aenderungVorhanden(const Dataset &dataset) const
+{
+    // The handicap choice counts as typed too.
+    return &dataset == &m_meisterschaft->q_Ergebnis() ? m_meisterschaft->geaendert() : dataset.istGeaendert();
 }
 
 void TMeisterForm::FormClose()

@@ -114,6 +114,7 @@ public:
 
 protected:
     bool aenderungenAbschliessen() override;
+    bool aenderungVorhanden(const Dataset &dataset) const override;
     void FormClose() override;
 
 private:
