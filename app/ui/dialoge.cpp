@@ -17,6 +17,7 @@ struct Darstellung
     QString titel = Dialoge::titel();
     bool neinVorgewaehlt = false;
     bool warnend = false;
+    bool nurJa = false;
 };
 
 Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, const Darstellung &d = {})
@@ -29,8 +30,8 @@ Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, 
     box.setText(text);
     switch (art) {
     case Dialoge::Art::Hinweis:
-        box.setIcon(QMessageBox::Information);
-        box.setStandardButtons(QMessageBox::Ok);
+        box.setIcon(d.nurJa ? QMessageBox::Question : QMessageBox::Information);
+        box.setStandardButtons(d.nurJa ? QMessageBox::Yes : QMessageBox::Ok);
         break;
     case Dialoge::Art::Warnung:
         box.setIcon(QMessageBox::Warning);
@@ -89,6 +90,13 @@ void hinweis(QWidget *parent, const QString &text)
 void meldung(QWidget *parent, const QString &text)
 {
     zeigen(parent, Art::Hinweis, text, Darstellung{false});
+}
+
+void bestaetigung(QWidget *parent, const QString &text)
+{
+    Darstellung d;
+    d.nurJa = true;
+    zeigen(parent, Art::Hinweis, text, d);
 }
 
 void warnung(QWidget *parent, const QString &text)

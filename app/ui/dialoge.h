@@ -18,6 +18,7 @@ QString titel();
 
 void hinweis(QWidget *parent, const QString &text);   // information, OK
 void meldung(QWidget *parent, const QString &text);   // plain message without a symbol, OK (a Hinweis to scripts)
+void bestaetigung(QWidget *parent, const QString &text); // question symbol, the one button Ja (a Hinweis to scripts)
 void warnung(QWidget *parent, const QString &text);   // warning, OK
 void fehler(QWidget *parent, const QString &text);    // error, OK
 bool frage(QWidget *parent, const QString &text);     // Yes / No; true for Yes

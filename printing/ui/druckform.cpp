@@ -308,7 +308,7 @@ void TDruckForm::bt_EinzelRTFClick()
         bt_EinzelRTF->setFocus();
         return;
     }
-    Dialoge::hinweis(this, QStringLiteral("Die Übergabeliste ist als  ") + QFileInfo(pfad).fileName()
+    Dialoge::bestaetigung(this, QStringLiteral("Die Übergabeliste ist als  ") + QFileInfo(pfad).fileName()
                                + QStringLiteral("\r\nim gewählten Ordner erstellt worden"));
 }
 

@@ -14,6 +14,7 @@ class TstDialoge : public QObject
 private slots:
     void fragen_data();
     void fragen();
+    void bestaetigungHatNurJa();
 
 private:
     struct Gesehen
@@ -69,6 +70,26 @@ void TstDialoge::fragen()
     QCOMPARE(int(g.vorgabe), vorgabe);
     QCOMPARE(g.symbol, QMessageBox::Question);
     QVERIFY(!antwort);
+}
+
+void TstDialoge::bestaetigungHatNurJa()
+{
+    QMessageBox::StandardButtons knoepfe;
+    QMessageBox::Icon symbol = QMessageBox::NoIcon;
+    QTimer warten;
+    connect(&warten, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        warten.stop();
+        knoepfe = box->standardButtons();
+        symbol = box->icon();
+        box->button(QMessageBox::Yes)->click();
+    });
+    warten.start(10);
+    Dialoge::bestaetigung(nullptr, QStringLiteral("Erstellt."));
+    QCOMPARE(knoepfe, QMessageBox::StandardButtons(QMessageBox::Yes));
+    QCOMPARE(symbol, QMessageBox::Question);
 }
 
 QTEST_MAIN(TstDialoge)
