@@ -1,8 +1,10 @@
 #include "formulargestalten.h"
 
+#include "anzeigekennung.h"
 #include "arbeitsformular.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -69,4 +71,14 @@ void SchriftSetzen()
     QFont schrift(Schriftart);
     schrift.setPixelSize(Schriftgroesse);
     QApplication::setFont(schrift);
+}
+
+QVariant Farben::kennungsFarbe(int anzeigekennung)
+{
+    switch (anzeigekennung) {
+    case Anzeigekennung::Klassensprung: return QBrush(Rot);
+    case Anzeigekennung::OhneFederbock: return QBrush(Braun);
+    case Anzeigekennung::MitFederbock: return QBrush(Blau);
+    default: return {};
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
@@ -15,6 +16,8 @@ inline const QColor Hintergrund03{0xB3, 0xEA, 0xFF}; // navigator panel
 inline const QColor Rot{0xFF, 0x00, 0x00};          // higher class ("Klassensprung")
 inline const QColor Blau{0x00, 0x00, 0xFF};         // with spring support
 inline const QColor Braun{0x80, 0x00, 0x00};        // without spring support (maroon)
+// The text colour of a member marked in a grid (Anzeigekennung); invalid for an unmarked one.
+QVariant kennungsFarbe(int anzeigekennung);
 } // namespace Farben
 
 inline const QString Schriftart = QStringLiteral("Liberation Sans");

@@ -194,12 +194,7 @@ void TMeisterForm::aufbauen()
     m_mitgliederModell->setZusatz([this](int zeile, const QString &feld, int role) -> QVariant {
         if (role != Qt::ForegroundRole || feld != QLatin1String("KlaNameCalc"))
             return {};
-        switch (m_meisterschaft->q_Mitglied().wertIn(zeile, QStringLiteral("AnzeigeKennung")).toInt()) {
-        case Meisterschaft::KennungKlassensprung: return QBrush(Farben::Rot);
-        case Meisterschaft::KennungOhneFederbock: return QBrush(Farben::Braun);
-        case Meisterschaft::KennungMitFederbock: return QBrush(Farben::Blau);
-        default: return {};
-        }
+        return Farben::kennungsFarbe(m_meisterschaft->q_Mitglied().wertIn(zeile, QStringLiteral("AnzeigeKennung")).toInt());
     });
     DatasetSpalte ergebnis{QStringLiteral("Ergebnis"), QStringLiteral("Ergebnis"), true, Qt::AlignRight | Qt::AlignVCenter};
     ergebnis.dezimal = true;

@@ -284,12 +284,7 @@ void TMitgliedForm::gridAufbauen()
     m_modell->setZusatz([this, klassenSpalte](int zeile, const QString &feld, int role) -> QVariant {
         if (role != Qt::ForegroundRole || m_modell->spalteVon(feld) != klassenSpalte)
             return {};
-        switch (m_verwaltung->q_Mitglied().wertIn(zeile, QStringLiteral("AnzeigeKennung")).toInt()) {
-        case Mitgliederverwaltung::KennungKlassensprung: return QBrush(Farben::Rot);
-        case Mitgliederverwaltung::KennungOhneFederbock: return QBrush(Farben::Braun);
-        case Mitgliederverwaltung::KennungMitFederbock: return QBrush(Farben::Blau);
-        default: return {};
-        }
+        return Farben::kennungsFarbe(m_verwaltung->q_Mitglied().wertIn(zeile, QStringLiteral("AnzeigeKennung")).toInt());
     });
     gr_Mitglieder->setModel(m_modell);
     gr_Mitglieder->setEditTriggers(QAbstractItemView::NoEditTriggers);
