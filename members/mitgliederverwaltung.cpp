@@ -336,7 +336,8 @@ void Mitgliederverwaltung::vorSpeichern()
     if (vorname.isEmpty())
         ablehnen(Feld::Vorname, QStringLiteral("Der Vornnme muß ausgefüllt werden."));
 
-    // The organiser's files cannot carry what Windows-1252 lacks; refuse it before it is stored.
+    // The organiser's files cannot carry what Windows-1252 lacks, nor their own separators;
+    // refuse them before they are stored.
     const struct
     {
         Feld feld;
@@ -349,6 +350,7 @@ void Mitgliederverwaltung::vorSpeichern()
     for (const auto &t : textfelder) {
         try {
             ZeichensatzPruefen(ds.text(QLatin1String(t.spalte)), QLatin1String(t.titel));
+            TrennzeichenPruefen(ds.text(QLatin1String(t.spalte)), QLatin1String(t.titel));
         } catch (const EingabeFehler &) {
             emit fokusGewuenscht(t.feld);
             throw;

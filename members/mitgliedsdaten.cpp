@@ -142,3 +142,15 @@ void ZeichensatzPruefen(const QString &text, const QString &feldname)
                                        "die Austauschdateien des Verbandes kennen es nicht (Zeichensatz Windows-1252).")
                             .arg(zeichen, feldname));
 }
+
+void TrennzeichenPruefen(const QString &text, const QString &feldname)
+{
+    if (text.contains(u'|'))
+        throw EingabeFehler(QStringLiteral("Das Zeichen „|“ im Feld „%1“ ist nicht erlaubt:\n"
+                                           "es trennt in den Austauschdateien des Verbandes die Felder.")
+                                .arg(feldname));
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        throw EingabeFehler(QStringLiteral("Ein Zeilenumbruch im Feld „%1“ ist nicht erlaubt:\n"
+                                           "er trennt in den Austauschdateien des Verbandes die Zeilen.")
+                                .arg(feldname));
+}

@@ -50,3 +50,7 @@ std::optional<QDate> DatumLesen(const QString &text);
 // Refuses text that the organiser's files (Windows-1252) cannot hold, naming the field and
 // the character.
 void ZeichensatzPruefen(const QString &text, const QString &feldname);
+
+// Refuses the field separator "|" and line breaks, which would shift the fields and lines of
+// the organiser's files; refused at input, so the export never meets them.
+void TrennzeichenPruefen(const QString &text, const QString &feldname);

@@ -146,6 +146,13 @@ void TstMitgliederverwaltung::eingabepruefungen_data()
     QTest::newRow("Zeichen außerhalb Windows-1252")
         << "Łukasiewicz" << "Jan" << datum << nr << "Das Zeichen „Ł“ im Feld „Name“ kann nicht gespeichert werden"
         << int(Feld::Name) << false << false;
+    // The separator of the organiser's files is refused at input, not first at the export.
+    QTest::newRow("Trennzeichen im Namen")
+        << "Müller|Lüdenscheid" << "Hans" << datum << nr << "Das Zeichen „|“ im Feld „Name“ ist nicht erlaubt"
+        << int(Feld::Name) << false << false;
+    QTest::newRow("Zeilenumbruch im Vornamen")
+        << "Müller" << "Hans\nPeter" << datum << nr << "Ein Zeilenumbruch im Feld „Vorname“ ist nicht erlaubt"
+        << int(Feld::Vorname) << false << false;
     QTest::newRow("Geburtsdatum leer") << "Müller" << "Hans" << "" << nr << "Es fehlt das Geburtsdatum"
                                        << int(Feld::Geburtsdatum) << false << false;
     QTest::newRow("Dezember 1899") << "Müller" << "Hans" << "30.12.1899" << nr << "Es fehlt das Geburtsdatum"

@@ -57,6 +57,7 @@ private slots:
     void sucheLaeuftVonSelbst();
     void navigatorUebergabe_data();
     void navigatorUebergabe();
+    void rasterSpalten();
     void farben();
     void verbandsart_data();
     void verbandsart();
@@ -186,6 +187,25 @@ void TstMitgliedForm::navigatorUebergabe()
     QVERIFY(!m_fenster->uebergeben.isEmpty());
     QCOMPARE(m_fenster->uebergeben.last(), f->navigator());
     QCOMPARE(f->navigator()->CurrentGroup(), QStringLiteral("Mitglied"));
+}
+
+void TstMitgliedForm::rasterSpalten()
+{
+    TMitgliedForm *f = oeffnen();
+    const QAbstractItemModel *modell = f->gr_Mitglieder->model();
+    const QStringList titel{"Name",  "Vorname",  "Titel",   "TT",  "MM", "Jahrg.", "M/W", "höhere Leistungsklasse",
+                            "Mitgl-Nr.", "Mitgl-Nr.", QString()};
+    QCOMPARE(modell->columnCount(), titel.size());
+    for (int i = 0; i < titel.size(); ++i)
+        QCOMPARE(modell->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(), titel.at(i));
+    const QList<QPair<QString, int>> breiten{{"Titel", 68},       {"Tag", 33},     {"Monat", 33},
+                                             {"Jahrgang", 48},    {"Geschlecht", 36}, {"KlaNameCalc", 223},
+                                             {"MitglNr", 77}};
+    for (const auto &[feld, breite] : breiten)
+        QCOMPARE(f->gr_Mitglieder->columnWidth(f->mitgliederModell()->spalteVon(feld)), breite);
+    QVERIFY(f->gr_Mitglieder->isColumnHidden(f->mitgliederModell()->spalteVon("AnzeigeKennung")));
+    // Any other federation code: the register's own number is shown, the federation number not.
+    QVERIFY(f->gr_Mitglieder->isColumnHidden(f->mitgliederModell()->spalteVon("OrgMitglNr")));
 }
 
 void TstMitgliedForm::farben()
