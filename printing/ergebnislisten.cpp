@@ -28,23 +28,6 @@ void spaltenSetzen(Berichtsschreiber &s, const QList<Spalte> &spalten, bool kopf
     }
 }
 
-void titelUndVerein(Berichtsschreiber &s, const QString &titel, const TVerein &verein)
-{
-    s.stiftSetzen(1);
-    s.neueZeile();
-    s.neueZeile();
-    s.setTabSchattierung(0);
-    s.schriftSetzen(QStringLiteral("Arial"), 15);
-    s.fett(true);
-    s.druckeMitte(titel, s.abschnittMitte());
-    s.neueZeile();
-    s.schriftSetzen(QStringLiteral("Arial"), 12);
-    s.druckeMitte(verein.VereinNr + u' ' + verein.Abkuerzung + u' ' + verein.Name + u' ' + verein.Sportjahr,
-                  s.abschnittMitte());
-    s.neueZeile();
-    s.neueZeile();
-}
-
 // The underlined part title in its 2.1-cm cell.
 void teiltitel(Berichtsschreiber &s, const QString &text)
 {
@@ -100,7 +83,7 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r)
     Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
     s.beginnen();
     r.statusText(QStringLiteral("Ergebniseingabeliste erstellen"));
-    titelUndVerein(s, QStringLiteral("Ergebniseingabeliste"), dm.Vereinsdaten);
+    TitelUndVerein(s, QStringLiteral("Ergebniseingabeliste"), dm.Vereinsdaten);
     teiltitel(s, QStringLiteral("Einzelstarter"));
     spaltenSetzen(s, spalten, true);
     s.schriftSetzen(QStringLiteral("Arial"), 10);
@@ -189,7 +172,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r)
     };
 
     r.statusText(QStringLiteral("Ergebniseingabeliste erstellen"));
-    titelUndVerein(s, QStringLiteral("Liste zur Bildung von Mannschaften"), dm.Vereinsdaten);
+    TitelUndVerein(s, QStringLiteral("Liste zur Bildung von Mannschaften"), dm.Vereinsdaten);
     teiltitel(s, QStringLiteral("Mannschaften"));
     ersteSpalten();
 

@@ -2,6 +2,7 @@
 
 #include "berichtsschreiber.h"
 #include "settings.h"
+#include "stammdaten.h"
 
 #include <QLocale>
 
@@ -84,4 +85,21 @@ void SeitenFuss(Berichtsschreiber &s, const Seitenrahmen &rahmen)
     s.druckeMitte(QStringLiteral("Version: ") + rahmen.version, s.abschnittLinks() + 9.0);
     s.druckeRechts(QStringLiteral("Seite ") + QString::number(s.aktuelleSeite()), s.abschnittRechts());
     s.kursiv(false);
+}
+
+void TitelUndVerein(Berichtsschreiber &s, const QString &titel, const TVerein &verein)
+{
+    s.stiftSetzen(1);
+    s.neueZeile();
+    s.neueZeile();
+    s.setTabSchattierung(0);
+    s.schriftSetzen(QStringLiteral("Arial"), 15);
+    s.fett(true);
+    s.druckeMitte(titel, s.abschnittMitte());
+    s.neueZeile();
+    s.schriftSetzen(QStringLiteral("Arial"), 12);
+    s.druckeMitte(verein.VereinNr + u' ' + verein.Abkuerzung + u' ' + verein.Name + u' ' + verein.Sportjahr,
+                  s.abschnittMitte());
+    s.neueZeile();
+    s.neueZeile();
 }

@@ -5,6 +5,7 @@
 
 class Berichtsschreiber;
 class TSettings;
+struct TVerein;
 
 // The page header and footer of every printed list: the association name and the organiser
 // above a rule at the top; a rule, the print date and time, the version and the page number
@@ -27,3 +28,6 @@ struct Seitenrahmen
 void SeitenKopf(Berichtsschreiber &s, const Seitenrahmen &rahmen);
 void SeitenFuss(Berichtsschreiber &s, const Seitenrahmen &rahmen);
 void Trennlinie(Berichtsschreiber &s);
+// The centred report title and, below it, the club with its sport year; the section font
+// is left to the caller.
+void TitelUndVerein(Berichtsschreiber &s, const QString &titel, const TVerein &verein);

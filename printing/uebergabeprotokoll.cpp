@@ -198,19 +198,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
 
     // 1, 2: title and club line
     m_rueckmeldung.statusText(QStringLiteral("Übergabeprotokoll erstellen"));
-    l.stift();
-    s.neueZeile();
-    s.neueZeile();
-    s.setTabSchattierung(0);
-    s.schriftSetzen(QStringLiteral("Arial"), 15);
-    s.fett(true);
-    s.druckeMitte(QStringLiteral("Kadrelon an den Kreis"), s.abschnittMitte());
-    s.neueZeile();
-    s.schriftSetzen(QStringLiteral("Arial"), 12);
-    s.druckeMitte(verein.VereinNr + u' ' + verein.Abkuerzung + u' ' + verein.Name + u' ' + verein.Sportjahr,
-                  s.abschnittMitte());
-    s.neueZeile();
-    s.neueZeile();
+    TitelUndVerein(s, QStringLiteral("Kadrelon an den Kreis"), verein);
     s.schriftSetzen(QStringLiteral("Arial"), 10);
 
     // 3: complete teams
