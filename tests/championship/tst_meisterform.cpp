@@ -6,6 +6,7 @@
 #include "globalnavigator.h"
 #include "hauptfenster.h"
 #include "meisterform.h"
+#include "testfenster.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,20 +37,7 @@ public:
     std::function<void()> beimHinweis;
 };
 
-class Fenster : public Hauptfenster
-{
-public:
-    void SetzeNavigator(TcxGlobalNavigator *navigator) override
-    {
-        uebergeben << navigator;
-        if (navigator)
-            navigator->setEnabled(true);
-    }
-    Rueckmeldung &rueckmeldung() override { return protokoll; }
-
-    QList<TcxGlobalNavigator *> uebergeben;
-    Protokoll protokoll;
-};
+using Fenster = TestFenster<Protokoll>;
 
 } // namespace
 

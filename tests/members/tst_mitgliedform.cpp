@@ -7,6 +7,7 @@
 #include "hauptfenster.h"
 #include "mitgliedform.h"
 #include "mitgliedsnummer.h"
+#include "testfenster.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -26,21 +27,7 @@ using namespace RegelFixture;
 
 namespace {
 
-// The main window as the form sees it: it enables the navigator it is handed and records it.
-class Fenster : public Hauptfenster
-{
-public:
-    void SetzeNavigator(TcxGlobalNavigator *navigator) override
-    {
-        uebergeben << navigator;
-        if (navigator)
-            navigator->setEnabled(true);
-    }
-    Rueckmeldung &rueckmeldung() override { return protokoll; }
-
-    QList<TcxGlobalNavigator *> uebergeben;
-    RueckmeldungsProtokoll protokoll;
-};
+using Fenster = TestFenster<>;
 
 } // namespace
 

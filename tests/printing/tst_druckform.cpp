@@ -3,6 +3,7 @@
 #include "dialoge.h"
 #include "druckform.h"
 #include "hauptfenster.h"
+#include "testfenster.h"
 
 #include <QFile>
 #include <QLabel>
@@ -17,15 +18,7 @@ using namespace RegelFixture;
 
 namespace {
 
-class Fenster : public Hauptfenster
-{
-public:
-    Rueckmeldung &rueckmeldung() override { return protokoll; }
-    void ExportFreigeben(bool erlaubt) override { freigaben << erlaubt; }
-
-    RueckmeldungsProtokoll protokoll;
-    QList<bool> freigaben;
-};
+using Fenster = TestFenster<>;
 
 } // namespace
 
