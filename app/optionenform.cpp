@@ -8,7 +8,7 @@
 #include "hauptform.h"
 #include "kemtsettings.h"
 #include "settings.h"
-#include "startdatenueberarbeitung.h"
+#include "regelaufrufe.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

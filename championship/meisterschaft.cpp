@@ -5,12 +5,11 @@
 #include "dataset.h"
 #include "disziplintext.h"
 #include "fehler.h"
-#include "offenewettbewerbe.h"
+#include "regelaufrufe.h"
 #include "rueckmeldung.h"
 #include "schtools.h"
 #include "settings.h"
 #include "sqlitetext.h"
-#include "startdatenueberarbeitung.h"
 #include "startpruefung.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,6 @@
 #include "klassenermittlung.h"
 
 #include "database.h"
-#include "datamodule.h"
 #include "fehler.h"
 #include "kemtsettings.h"
 
@@ -253,10 +252,4 @@ void KlasseErmitteln(Database &db, TKemtSettings &einstellungen, const QString &
 {
     Klassenermittlung ermittlung(db, ident, SportjahrLesen(einstellungen));
     ermittlung.ermitteln(disziplin, mitglNr, behindert, klassen);
-}
-
-void KlasseErmitteln(TDataModule1 &dm, const QString &disziplin, const QString &mitglNr, int ident,
-                     const QString &behindert, TKlassen &klassen)
-{
-    KlasseErmitteln(dm.co_Skarbel(), dm.Einstellungen(), disziplin, mitglNr, ident, behindert, klassen);
 }

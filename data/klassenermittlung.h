@@ -9,7 +9,6 @@
 #include <vector>
 
 class Database;
-class TDataModule1;
 class TKemtSettings;
 
 // The result of the class determination, always five entries:
@@ -120,5 +119,3 @@ private:
 // store and the rows from the database, one call at a time.
 void KlasseErmitteln(Database &db, TKemtSettings &einstellungen, const QString &disziplin, const QString &mitglNr,
                      int ident, const QString &behindert, TKlassen &klassen);
-void KlasseErmitteln(TDataModule1 &dm, const QString &disziplin, const QString &mitglNr, int ident,
-                     const QString &behindert, TKlassen &klassen);

@@ -1,7 +1,6 @@
 #include "offenewettbewerbe.h"
 
 #include "database.h"
-#include "datamodule.h"
 #include "disziplintext.h"
 #include "klassenermittlung.h"
 #include "sanduhr.h"
@@ -53,10 +52,4 @@ void OffeneWettbewerbe(Database &db, int ident, int sportjahr, const QString &mi
 
         liste.append({DisziplinPunktiert(d.code) + u' ' + d.name, TFehlerInfo(0, d.code)});
     }
-}
-
-void OffeneWettbewerbe(TDataModule1 &dm, const QString &mitglNr, Rueckmeldung &rueckmeldung,
-                       QList<ListenEintrag> &liste)
-{
-    OffeneWettbewerbe(dm.co_Skarbel(), dm.AktIdent, SportjahrLesen(dm.Einstellungen()), mitglNr, rueckmeldung, liste);
 }

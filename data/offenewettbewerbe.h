@@ -7,7 +7,6 @@
 
 class Database;
 class Rueckmeldung;
-class TDataModule1;
 
 // The disciplines of the event in which the member can still start: the class determination
 // finds a first individual class, DISKLA admits that class, and the member has no start in
@@ -17,8 +16,4 @@ class TDataModule1;
 // The list is cleared first and filled line by line; an error (a year of birth that is not
 // a number, an engine error) reaches the caller with the lines found so far left in it.
 void OffeneWettbewerbe(Database &db, int ident, int sportjahr, const QString &mitglNr, Rueckmeldung &rueckmeldung,
-                       QList<ListenEintrag> &liste);
-
-// The same for the current event and the sport year of the data module's settings store.
-void OffeneWettbewerbe(TDataModule1 &dm, const QString &mitglNr, Rueckmeldung &rueckmeldung,
                        QList<ListenEintrag> &liste);

@@ -1,7 +1,6 @@
 #include "startdatenueberarbeitung.h"
 
 #include "database.h"
-#include "datamodule.h"
 #include "disziplintext.h"
 #include "fehler.h"
 #include "klassenermittlung.h"
@@ -167,10 +166,4 @@ UeberarbeitungsBericht StartdatenUeberarbeiten(Database &db, int ident, int spor
 
     rueckmeldung.hinweis(schlussmeldung(bericht.uebersprungen));
     return bericht;
-}
-
-UeberarbeitungsBericht StartdatenUeberarbeiten(TDataModule1 &dm, Rueckmeldung &rueckmeldung, const QString &nurMitglNr)
-{
-    return StartdatenUeberarbeiten(dm.co_Skarbel(), dm.AktIdent, SportjahrLesen(dm.Einstellungen()), rueckmeldung,
-                                   nurMitglNr);
 }

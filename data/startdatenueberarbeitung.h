@@ -5,7 +5,6 @@
 
 class Database;
 class Rueckmeldung;
-class TDataModule1;
 
 // What a rework did; the notice at its end says the same to the officer.
 struct UeberarbeitungsBericht
@@ -28,8 +27,4 @@ struct UeberarbeitungsBericht
 // are reworked. Status text, progress and hourglass are cleared at the end in every case.
 // Callers that show starts read them again afterwards.
 UeberarbeitungsBericht StartdatenUeberarbeiten(Database &db, int ident, int sportjahr, Rueckmeldung &rueckmeldung,
-                                               const QString &nurMitglNr = QString());
-
-// The same for the current event and the sport year of the data module's settings store.
-UeberarbeitungsBericht StartdatenUeberarbeiten(TDataModule1 &dm, Rueckmeldung &rueckmeldung,
                                                const QString &nurMitglNr = QString());
