@@ -2,7 +2,7 @@
 
 #include "database.h"
 #include "fehler.h"
-#include "schtools.h"
+#include "textbereinigung.h"
 #include "win1252.h"
 
 namespace {

@@ -132,33 +132,6 @@ qint64 aufEineStelleRunden(qint64 zehntausendstel)
     return std::llrint(static_cast<Erweitert>(produkt) * nachkommaFaktor);
 }
 
-// --- Trimming as the old string routines did it: every character up to the blank ---
-
-bool istLeerOderSteuerzeichen(QChar c)
-{
-    return c.unicode() <= u' ';
-}
-
-} // namespace
-
-QString linksGetrimmt(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && istLeerOderSteuerzeichen(text.at(i)))
-        ++i;
-    return text.mid(i);
-}
-
-QString getrimmt(const QString &text)
-{
-    qsizetype ende = text.size();
-    while (ende > 0 && istLeerOderSteuerzeichen(text.at(ende - 1)))
-        --ende;
-    return linksGetrimmt(text.left(ende));
-}
-
-namespace {
-
 // --- List files ---
 
 void listenDateienLoeschen(const QString &start, const QString &ordner)

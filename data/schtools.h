@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textbereinigung.h"
+
 #include <QString>
 
 class Dataset;
@@ -16,11 +18,6 @@ class TSettings;
 // but not always ("0,05" gives 0.1).
 // Raises a Fehler "'<text>' ist kein gültiger Gleitkommawert" for a text that is not a number.
 double ErgebnisLesen(const QString &text);
-
-// Blanks and control characters removed at both ends / at the start, as the old string
-// routines did it (everything up to the blank counts).
-QString getrimmt(const QString &text);
-QString linksGetrimmt(const QString &text);
 
 // The value (to four decimals) in its shortest form with a decimal comma:
 // 95.5 -> "95,5", 100 -> "100", 0.25 -> "0,25".
