@@ -1,13 +1,13 @@
 #include "inidatei.h"
 
 #include "fehler.h"
+#include "sicheredatei.h"
 #include "win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -196,16 +196,11 @@ void IniDatei::schreiben(const QString &abschnitt, const QString &schluessel, co
     if (neu == inhalt.bytes)
         return;
 
-    QSaveFile datei(m_pfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        schreibfehler(m_pfad, datei.errorString());
-    if (datei.write(neu) != neu.size()) {
-        const QString grund = datei.errorString();
-        datei.cancelWriting();
-        schreibfehler(m_pfad, grund);
+    try {
+        DateiSicherSchreiben(m_pfad, neu);
+    } catch (const SchreibFehler &f) {
+        schreibfehler(m_pfad, f.grund());
     }
-    if (!datei.commit())
-        schreibfehler(m_pfad, datei.errorString());
 }
 
 void IniDatei::ganzzahlSchreiben(const QString &abschnitt, const QString &schluessel, int wert)

@@ -1,11 +1,11 @@
 #include "archiv.h"
 
 #include "fehler.h"
+#include "sicheredatei.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -154,10 +154,7 @@ bool entpacken(const QString &archiv, const QString &name, const QString &zielor
     QString ziel = zielordner;
     if (!ziel.endsWith(u'/'))
         ziel += u'/';
-    QSaveFile ausgabe(ziel + name);
-    if (!ausgabe.open(QIODevice::WriteOnly) || ausgabe.write(inhalt) != inhalt.size() || !ausgabe.commit())
-        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n(%2)")
-                         .arg(anzeigename(ziel + name), ausgabe.errorString()));
+    DateiSicherSchreiben(ziel + name, inhalt);
     return true;
 }
 
@@ -167,10 +164,25 @@ void packen(const QString &archiv, const QStringList &dateien)
         return Fehler(QStringLiteral("Das Archiv „%1“ konnte nicht erstellt werden.\n(%2)").arg(anzeigename(archiv), grund));
     };
 
-    int code = 0;
-    ZipArchiv za(zip_open(QFile::encodeName(archiv).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!za)
-        throw fehler(zipFehlertext(code));
+    // The archive is built in memory and written like any other file, so the old archive
+    // stays until the new one is complete on the disk.
+    zip_error_t zipFehler;
+    zip_error_init(&zipFehler);
+    zip_source_t *puffer = zip_source_buffer_create(nullptr, 0, 0, &zipFehler);
+    if (!puffer) {
+        const QString grund = QString::fromLocal8Bit(zip_error_strerror(&zipFehler));
+        zip_error_fini(&zipFehler);
+        throw fehler(grund);
+    }
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t *)> quellpuffer(puffer, zip_source_free);
+    ZipArchiv za(zip_open_from_source(puffer, ZIP_TRUNCATE, &zipFehler));
+    if (!za) {
+        const QString grund = QString::fromLocal8Bit(zip_error_strerror(&zipFehler));
+        zip_error_fini(&zipFehler);
+        throw fehler(grund);
+    }
+    zip_error_fini(&zipFehler);
+    zip_source_keep(puffer); // the archive's close would free it, but its bytes are read afterwards
 
     // libzip reads the buffers only when the archive is closed: keep them until then.
     std::list<QByteArray> inhalte;
@@ -197,6 +209,29 @@ void packen(const QString &archiv, const QStringList &dateien)
         const QString grund = QString::fromLocal8Bit(zip_strerror(offen));
         zip_discard(offen);
         throw fehler(grund);
+    }
+
+    QByteArray bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(puffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size > 0) {
+        if (zip_source_open(puffer) != 0)
+            throw fehler(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(puffer))));
+        bytes.resize(static_cast<qsizetype>(stat.size));
+        const zip_int64_t gelesen = zip_source_read(puffer, bytes.data(), stat.size);
+        zip_source_close(puffer);
+        if (gelesen != static_cast<zip_int64_t>(stat.size))
+            throw fehler(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(puffer))));
+    } else {
+        // libzip writes nothing for an archive without entries; an empty ZIP file is just
+        // its end record.
+        bytes = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    }
+
+    try {
+        DateiSicherSchreiben(archiv, bytes);
+    } catch (const SchreibFehler &f) {
+        throw fehler(f.grund());
     }
 }
 

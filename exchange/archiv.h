@@ -21,15 +21,16 @@ QStringList eintraege(const QString &archiv);
 
 // Takes the entry whose name is `name` (compared without regard to case) out of the archive
 // and writes it as zielordner + `name`, replacing a file of that name. Returns false when the
-// archive holds no such entry. Raises a Fehler when `name` is not a bare file name, when the
+// archive holds no such entry. The file is replaced only by the complete entry (a failed
+// write leaves the old file as it was). Raises a Fehler when `name` is not a bare file name, when the
 // archive cannot be read, when an entry of that name carries a folder or drive (such as
 // "../name", "sub/name", "C:name"), or when the entry is larger than the cap; nothing is
 // written then.
 bool entpacken(const QString &archiv, const QString &name, const QString &zielordner);
 
 // Packs the files (full paths) under their bare names into a new archive, replacing an
-// archive of that name. libzip writes to a temporary file and renames it at the end, so a
-// failure leaves no partial archive. Raises a Fehler naming the archive when anything fails.
+// archive of that name only once the new one is complete: after a failure the old archive
+// is as it was. Raises a Fehler naming the archive when anything fails.
 void packen(const QString &archiv, const QStringList &dateien);
 
 // True when the text is a plain file name: not empty, no folder separators, no drive,

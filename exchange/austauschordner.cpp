@@ -2,19 +2,14 @@
 
 #include "archiv.h"
 #include "fehler.h"
+#include "sicheredatei.h"
 #include "win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -37,27 +32,14 @@ QStringList alleDateien(const QString &ordner)
     return namen;
 }
 
-// The rights a newly created file gets (0666 less the umask): a temporary file is made for
-// the owner alone, but the files put in its place are handed over like any other file.
-QFileDevice::Permissions neueDateiRechte()
+// Removes the files whose names differ from the file's only in case.
+void namensvariantenEntfernen(const QString &pfad)
 {
-    const mode_t maske = ::umask(0);
-    ::umask(maske);
-    const mode_t modus = 0666 & ~maske;
-    QFileDevice::Permissions rechte;
-    if (modus & S_IRUSR)
-        rechte |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (modus & S_IWUSR)
-        rechte |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (modus & S_IRGRP)
-        rechte |= QFileDevice::ReadGroup;
-    if (modus & S_IWGRP)
-        rechte |= QFileDevice::WriteGroup;
-    if (modus & S_IROTH)
-        rechte |= QFileDevice::ReadOther;
-    if (modus & S_IWOTH)
-        rechte |= QFileDevice::WriteOther;
-    return rechte;
+    const QFileInfo ziel(pfad);
+    for (const QString &name : alleDateien(ziel.absolutePath())) {
+        if (name != ziel.fileName() && name.compare(ziel.fileName(), Qt::CaseInsensitive) == 0)
+            QFile::remove(ziel.absolutePath() + u'/' + name);
+    }
 }
 
 QString ohneEndblanks(QString name)
@@ -143,50 +125,13 @@ QList<Zeile> lesen(const QString &pfad)
 
 void allesOderNichtsSchreiben(const QList<Ausgabedatei> &dateien)
 {
-    auto schreibfehler = [](const QString &pfad, const QString &grund) {
-        return Fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n(%2)").arg(anzeigename(pfad), grund));
-    };
-
-    // A target that is a folder (or anything but a file) could not be replaced: find out
-    // before anything is touched.
-    for (const Ausgabedatei &d : dateien) {
-        const QFileInfo ziel(d.pfad);
-        if (ziel.exists() && !ziel.isFile())
-            throw schreibfehler(d.pfad, QStringLiteral("Unter diesem Namen besteht bereits ein Ordner."));
-    }
-
-    std::vector<std::unique_ptr<QTemporaryFile>> temporaere;
-    for (const Ausgabedatei &d : dateien) {
-        const QFileInfo ziel(d.pfad);
-        auto tmp = std::make_unique<QTemporaryFile>(ziel.absolutePath() + QStringLiteral("/.") + ziel.fileName()
-                                                    + QStringLiteral(".XXXXXX"));
-        if (!tmp->open())
-            throw schreibfehler(d.pfad, tmp->errorString());
-        if (tmp->write(d.inhalt) != d.inhalt.size() || !tmp->flush())
-            throw schreibfehler(d.pfad, tmp->errorString());
-        tmp->close();
-        // A replaced file keeps its rights; a new one gets those of any new file.
-        tmp->setPermissions(ziel.exists() ? QFile::permissions(d.pfad) : neueDateiRechte());
-        temporaere.push_back(std::move(tmp));
-    }
-
-    for (qsizetype i = 0; i < dateien.size(); ++i) {
-        const QString &ziel = dateien.at(i).pfad;
-        std::error_code fehler;
-        std::filesystem::rename(QFile::encodeName(temporaere[static_cast<size_t>(i)]->fileName()).toStdString(),
-                                QFile::encodeName(ziel).toStdString(), fehler);
-        if (fehler)
-            throw schreibfehler(ziel, QString::fromLocal8Bit(fehler.message().c_str()));
-    }
-
+    QList<Schreibauftrag> auftraege;
+    for (const Ausgabedatei &d : dateien)
+        auftraege.append({d.pfad, d.inhalt});
+    DateienSicherSchreiben(auftraege);
     // On Windows "m24..asc" and "M24..ASC" are one file, which has just been replaced.
-    for (const Ausgabedatei &d : dateien) {
-        const QFileInfo ziel(d.pfad);
-        for (const QString &name : alleDateien(ziel.absolutePath())) {
-            if (name != ziel.fileName() && name.compare(ziel.fileName(), Qt::CaseInsensitive) == 0)
-                QFile::remove(ziel.absolutePath() + u'/' + name);
-        }
-    }
+    for (const Ausgabedatei &d : dateien)
+        namensvariantenEntfernen(d.pfad);
 }
 
 QString startdatenPacken(const QString &ordner, const QString &vereinNr)
@@ -196,20 +141,14 @@ QString startdatenPacken(const QString &ordner, const QString &vereinNr)
     if (!Archiv::istReinerDateiname(archivName))
         throw Fehler(QStringLiteral("„%1“ ist kein gültiger Name für das Archiv.").arg(archivName));
 
-    for (const QString &name : alleDateien(pfad)) {
-        if (name.compare(archivName, Qt::CaseInsensitive) == 0 && !QFile::remove(pfad + name))
-            throw Fehler(QStringLiteral("Das alte Archiv „%1“ kann nicht gelöscht werden.").arg(anzeigename(pfad + name)));
-    }
-    if (QFileInfo::exists(pfad + archivName))
-        throw Fehler(QStringLiteral("Das Archiv „%1“ konnte nicht erstellt werden.\n(Unter diesem Namen besteht bereits ein Ordner.)")
-                         .arg(anzeigename(pfad + archivName)));
-
     QStringList inhalt;
     for (const QString &endung : {QStringLiteral(".ASC"), QStringLiteral(".CFG"), QStringLiteral(".RTF")}) {
         for (const QString &name : dateien(pfad, endung))
             inhalt << pfad + name;
     }
     Archiv::packen(pfad + archivName, inhalt);
+    // On Windows "404711.zip" would have been the same file, which has just been replaced.
+    namensvariantenEntfernen(pfad + archivName);
     return pfad + archivName;
 }
 

@@ -52,9 +52,10 @@ void allesOderNichtsSchreiben(const QList<Ausgabedatei> &dateien);
 
 // The exchange archive of the club: club number + ".ZIP" in the folder, holding every
 // "*.ASC", then "*.CFG", then "*.RTF" file of the folder (each group in case-insensitive
-// order), whatever club or year their names carry. An old archive of the club is deleted
-// first, so it never ends up inside. Returns the archive's path; raises a Fehler when the
-// archive cannot be made, and then no archive of that name is left.
+// order), whatever club or year their names carry. The old archive of the club is replaced
+// only by the complete new one (an old one whose name differs in case goes then). Returns
+// the archive's path; raises a Fehler when the archive cannot be made, and then the old
+// archive is as it was.
 QString startdatenPacken(const QString &ordner, const QString &vereinNr);
 
 } // namespace Austauschordner

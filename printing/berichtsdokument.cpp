@@ -1,6 +1,7 @@
 #include "berichtsdokument.h"
 
 #include "fehler.h"
+#include "sicheredatei.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -143,10 +143,8 @@ void Berichtsdokument::drucken(QPagedPaintDevice &geraet, const QList<int> &seit
 
 void Berichtsdokument::speichern(const QString &pfad) const
 {
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        throw Fehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden.\n%2").arg(pfad, datei.errorString()));
-    QDataStream s(&datei);
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_4);
     s << kennung << version << titel << static_cast<qint32>(seiten.size());
     for (const QList<Element> &seite : seiten) {
@@ -154,8 +152,9 @@ void Berichtsdokument::speichern(const QString &pfad) const
         for (const Element &e : seite)
             s << e;
     }
-    if (s.status() != QDataStream::Ok || !datei.commit())
-        throw Fehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.\n%2").arg(pfad, datei.errorString()));
+    if (s.status() != QDataStream::Ok)
+        throw Fehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(pfad));
+    DateiSicherSchreiben(pfad, bytes);
 }
 
 Berichtsdokument Berichtsdokument::laden(const QString &pfad)

@@ -1,10 +1,13 @@
 #include "fehler.h"
 #include "inidatei.h"
+#include "sicheredatei.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
 
 class TstIniDatei : public QObject
 {
@@ -25,6 +28,7 @@ private slots:
     void beschaedigteDateiGibtVorgaben();
     void zeilenumbruchImWertBleibtEineZeile();
     void nichtSchreibbar();
+    void fehlgeschlagenesSchreibenBehaeltDatei();
 
 private:
     QString pfad() const { return m_dir->filePath(QStringLiteral("TEST.INI")); }
@@ -193,7 +197,8 @@ void TstIniDatei::beschaedigteDateiGibtVorgaben()
     QByteArray muell;
     for (int i = 0; i < 4096; ++i)
         muell.append(static_cast<char>((i * 7919 + 13) % 256));
-    muell.append("\0[\0=\xff\xfe]]]==\r\r\n[", 18);
+    static const char rest[] = "\0[\0=\xff\xfe]]]==\r\r\n[";
+    muell.append(rest, sizeof rest - 1);
     anlegen(muell);
     IniDatei ini(pfad());
     QCOMPARE(ini.lesen("Global", "Verband", "vorgabe"), QStringLiteral("vorgabe"));
@@ -223,6 +228,32 @@ void TstIniDatei::nichtSchreibbar()
     QCOMPARE(ordner.lesen("Global", "Ident", "1"), QStringLiteral("1"));
     QVERIFY_THROWS_EXCEPTION(Fehler, ordner.schreiben("Global", "Ident", "2"));
     QVERIFY(QFileInfo(pfad()).isDir());
+}
+
+// A write that fails at any step (here: a full disk) leaves every key of the file.
+void TstIniDatei::fehlgeschlagenesSchreibenBehaeltDatei()
+{
+    const QByteArray alt = "[Global]\nPfad=/daten/DB/\nVerband=Kreis\n";
+    anlegen(alt);
+    IniDatei ini(pfad());
+    int schritt = 1;
+    for (;; ++schritt) {
+        QVERIFY(schritt < 20);
+        SicheresSchreiben::fehlerErzwingen(schritt, ENOSPC);
+        try {
+            ini.schreiben("Global", "Verband", "Bezirk");
+        } catch (const Fehler &f) {
+            QVERIFY2(f.meldung().contains(QDir::toNativeSeparators(pfad())), qPrintable(f.meldung()));
+            QVERIFY2(f.meldung().contains(QStringLiteral("Auf dem Datenträger ist kein Platz mehr.")), qPrintable(f.meldung()));
+            QCOMPARE(inhalt(), alt);
+            continue;
+        }
+        break;
+    }
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    QVERIFY(schritt > 1);
+    QCOMPARE(ini.lesen("Global", "Pfad", ""), QStringLiteral("/daten/DB/"));
+    QCOMPARE(ini.lesen("Global", "Verband", ""), QStringLiteral("Bezirk"));
 }
 
 QTEST_GUILESS_MAIN(TstIniDatei)

@@ -1,11 +1,14 @@
 #include "archiv.h"
 #include "austauschordner.h"
 #include "fehler.h"
+#include "kleinerdatentraeger.h"
+#include "sicheredatei.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <zip.h>
 
 // Packing the exchange files into the club's archive and taking single files out of the
@@ -25,6 +28,9 @@ private slots:
     void keinArchiv();
     void startdatenPacken();
     void packenScheitert();
+    void fehlschlagBehaeltAlteDateien_data();
+    void fehlschlagBehaeltAlteDateien();
+    void entpackenAufVolleFestplatte();
 
 private:
     static void datei(const QString &pfad, const QByteArray &inhalt);
@@ -205,6 +211,74 @@ void TstArchiv::packenScheitert()
         QVERIFY2(e.meldung().contains("konnte nicht erstellt werden"), qPrintable(e.meldung()));
     }
     QCOMPARE(QDir(dir2.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TstArchiv::fehlschlagBehaeltAlteDateien_data()
+{
+    QTest::addColumn<bool>("packen");
+    QTest::newRow("archiv packen") << true;
+    QTest::newRow("eintrag entpacken") << false;
+}
+
+// Whatever step of the write fails, the old archive or the old member file stays as it was
+// and the message names it.
+void TstArchiv::fehlschlagBehaeltAlteDateien()
+{
+    QFETCH(bool, packen);
+    QTemporaryDir dir;
+    const QString archiv = dir.filePath("404711.ZIP");
+    archivBauen(archiv, {{"M27404711M.ASC", "neue Mitglieder"}});
+    datei(dir.filePath("404711.CFG"), "c");
+    const QString ziel = packen ? archiv : dir.filePath("M27404711M.ASC");
+    if (!packen)
+        datei(ziel, "alte Mitglieder");
+    const QByteArray alt = lesen(ziel);
+
+    int schritt = 1;
+    for (;; ++schritt) {
+        QVERIFY(schritt < 20);
+        SicheresSchreiben::fehlerErzwingen(schritt, ENOSPC);
+        try {
+            if (packen)
+                Austauschordner::startdatenPacken(dir.path(), "404711");
+            else
+                Archiv::entpacken(archiv, "M27404711M.ASC", dir.path());
+        } catch (const Fehler &e) {
+            QVERIFY2(e.meldung().contains(QDir::toNativeSeparators(ziel)), qPrintable(e.meldung()));
+            QVERIFY2(e.meldung().contains("Auf dem Datenträger ist kein Platz mehr."), qPrintable(e.meldung()));
+            QCOMPARE(lesen(ziel), alt);
+            continue;
+        }
+        break;
+    }
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    QVERIFY(schritt > 1);
+    if (packen)
+        QCOMPARE(Archiv::eintraege(archiv), QStringList{"404711.CFG"});
+    else
+        QCOMPARE(lesen(ziel), QByteArray("neue Mitglieder"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), packen ? 2 : 3);
+}
+
+// A member file that does not fit on the disk is never extracted as a shorter one.
+void TstArchiv::entpackenAufVolleFestplatte()
+{
+    KleinerDatentraeger platte(256);
+    if (!platte.bereit())
+        QSKIP(qPrintable(QStringLiteral("no small file system for a full disk: %1").arg(platte.grund())));
+    QTemporaryDir dir;
+    const QString archiv = dir.filePath("404711.ZIP");
+    archivBauen(archiv, {{"M27404711M.ASC", QByteArray(1024 * 1024, 'm')}});
+    datei(platte.ordner() + "M27404711M.ASC", "alte Mitglieder");
+    try {
+        Archiv::entpacken(archiv, "M27404711M.ASC", platte.ordner());
+        QFAIL("a megabyte fitted on a 256 kB file system");
+    } catch (const Fehler &e) {
+        QVERIFY2(e.meldung().contains("M27404711M.ASC"), qPrintable(e.meldung()));
+        QVERIFY2(e.meldung().contains("Auf dem Datenträger ist kein Platz mehr."), qPrintable(e.meldung()));
+    }
+    QCOMPARE(lesen(platte.ordner() + "M27404711M.ASC"), QByteArray("alte Mitglieder"));
+    QCOMPARE(QDir(platte.ordner()).entryList(QDir::Files | QDir::Hidden), QStringList{"M27404711M.ASC"});
 }
 
 QTEST_GUILESS_MAIN(TstArchiv)

@@ -1,10 +1,13 @@
 #include "archiv.h"
 #include "austauschumgebung.h"
 #include "fehler.h"
+#include "sicheredatei.h"
 #include "startdateneinlesen.h"
 #include "startdatenausgeben.h"
 
 #include <QtTest>
+
+#include <cerrno>
 
 // Writing the club's registration: the three files byte for byte, the archive, and a
 // failure never leaving half a delivery.
@@ -18,6 +21,7 @@ private slots:
     void keineVeranstaltungFreigegeben();
     void archivRundreise();
     void allesOderNichts();
+    void jederFehlschlagBehaeltAlteDateien();
     void ordnerFehlt();
     void packenScheitert();
     void zeichenNichtDarstellbar();
@@ -166,6 +170,44 @@ void TstStartdatenAusgeben::allesOderNichts()
     QCOMPARE(u.lesen("123456.CFG"), QByteArray("alt"));
     QCOMPARE(u.lesen("M27123456M.ASC"), QByteArray("alt"));
     QCOMPARE(u.dateien(), (QStringList{"123456.CFG", "M27123456M.ASC"}));
+}
+
+// Whatever write step fails, the three files are all old or all new, and the archive is the
+// old one until the new one is complete.
+void TstStartdatenAusgeben::jederFehlschlagBehaeltAlteDateien()
+{
+    AustauschUmgebung u;
+    anlegen(u);
+    const QStringList namen{"123456.CFG", "M27123456M.ASC", "S27123456M.ASC"};
+    for (const QString &name : namen)
+        u.schreiben(name, "alt");
+    u.schreiben("123456.ZIP", "altes Archiv");
+
+    int schritt = 1;
+    int fehlschlaegeBeimPacken = 0;
+    for (;; ++schritt) {
+        QVERIFY(schritt < 60);
+        SicheresSchreiben::fehlerErzwingen(schritt, ENOSPC);
+        try {
+            StartdatenAusgeben(kontext(u)).schreiben(true);
+        } catch (const Fehler &e) {
+            QVERIFY2(e.meldung().contains("Auf dem Datenträger ist kein Platz mehr."), qPrintable(e.meldung()));
+            QCOMPARE(u.lesen("123456.ZIP"), QByteArray("altes Archiv"));
+            const bool alleNeu = u.lesen("S27123456M.ASC") == erwartet("S27123456M.ASC");
+            for (const QString &name : namen)
+                QCOMPARE(u.lesen(name), alleNeu ? erwartet(name) : QByteArray("alt"));
+            if (alleNeu) {
+                QVERIFY2(e.meldung().contains("123456.ZIP"), qPrintable(e.meldung()));
+                ++fehlschlaegeBeimPacken;
+            }
+            QCOMPARE(u.dateien(), (QStringList{"123456.CFG", "123456.ZIP", "M27123456M.ASC", "S27123456M.ASC"}));
+            continue;
+        }
+        break;
+    }
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    QVERIFY(fehlschlaegeBeimPacken > 0);
+    QCOMPARE(Archiv::eintraege(u.ordner + "123456.ZIP"), (QStringList{"M27123456M.ASC", "S27123456M.ASC", "123456.CFG"}));
 }
 
 void TstStartdatenAusgeben::ordnerFehlt()

@@ -1,0 +1,304 @@
+#include "sicheredatei.h"
+
+#include "systemfehler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> erzwungenerSchritt{0};
+std::atomic<int> erzwungeneFehlernummer{0};
+
+// False (with errno set) when a test asked this step to fail.
+bool schrittErlaubt()
+{
+    int rest = erzwungenerSchritt.load();
+    while (rest > 0) {
+        if (erzwungenerSchritt.compare_exchange_weak(rest, rest - 1)) {
+            if (rest == 1) {
+                errno = erzwungeneFehlernummer.load();
+                return false;
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+QByteArray systemname(const QString &pfad)
+{
+    return QFile::encodeName(pfad);
+}
+
+// The file that is really replaced: a symbolic link stays, its target gets the content.
+QString zielpfad(const QString &pfad)
+{
+    const QFileInfo info(pfad);
+    if (info.isSymLink()) {
+        const QString ziel = info.symLinkTarget();
+        if (!ziel.isEmpty())
+            return ziel;
+    }
+    return info.absoluteFilePath();
+}
+
+struct Systemfehler
+{
+    int nummer;
+};
+
+[[noreturn]] void scheitern()
+{
+    throw Systemfehler{errno};
+}
+
+// A temporary file beside the target; removed again unless it was renamed away.
+class TemporaereDatei
+{
+public:
+    explicit TemporaereDatei(const QString &ziel)
+    {
+        const QFileInfo info(ziel);
+        const QString anfang = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+        for (int versuch = 0; versuch < 100; ++versuch) {
+            const QString name = anfang + QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16)
+                                 + QStringLiteral(".tmp");
+            if (!schrittErlaubt())
+                scheitern();
+            // 0666: the umask decides, as for any new file.
+            m_fd = ::open(systemname(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0) {
+                m_name = name;
+                return;
+            }
+            if (errno != EEXIST)
+                scheitern();
+        }
+        scheitern();
+    }
+    ~TemporaereDatei()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_name.isEmpty())
+            ::unlink(systemname(m_name).constData());
+    }
+    TemporaereDatei(const TemporaereDatei &) = delete;
+    TemporaereDatei &operator=(const TemporaereDatei &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // Writes everything, syncs and closes; the rights of a replaced file are kept.
+    void fuellen(const QByteArray &inhalt, const QString &ziel)
+    {
+        const char *daten = inhalt.constData();
+        qsizetype rest = inhalt.size();
+        while (rest > 0) {
+            if (!schrittErlaubt())
+                scheitern();
+            const ssize_t geschrieben = ::write(m_fd, daten, static_cast<size_t>(std::min<qsizetype>(rest, 1 << 20)));
+            if (geschrieben < 0) {
+                if (errno == EINTR)
+                    continue;
+                scheitern();
+            }
+            if (geschrieben == 0) {
+                errno = EIO;
+                scheitern();
+            }
+            daten += geschrieben;
+            rest -= geschrieben;
+        }
+        struct stat alt;
+        if (::stat(systemname(ziel).constData(), &alt) == 0 && ::fchmod(m_fd, alt.st_mode & 07777) != 0)
+            scheitern();
+        if (!schrittErlaubt() || ::fsync(m_fd) != 0)
+            scheitern();
+        const int fd = m_fd;
+        m_fd = -1;
+        // close() can be the first to report a failed write (network file systems).
+        if (!schrittErlaubt() || ::close(fd) != 0)
+            scheitern();
+    }
+
+    // The file is now under another name: nothing left to remove.
+    void uebergeben() { m_name.clear(); }
+
+private:
+    int m_fd = -1;
+    QString m_name;
+};
+
+void umbenennen(const QString &von, const QString &nach)
+{
+    if (!schrittErlaubt() || ::rename(systemname(von).constData(), systemname(nach).constData()) != 0)
+        scheitern();
+}
+
+// The rename is only durable once the folder is synced; a failure here changes nothing
+// that could still be undone, so it is not reported.
+void ordnerSynchronisieren(const QString &datei)
+{
+    const int fd = ::open(systemname(QFileInfo(datei).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void keinOrdner(const QString &pfad, const QString &ziel)
+{
+    const QFileInfo info(ziel);
+    if (info.exists() && !info.isFile())
+        throw SchreibFehler(pfad, SystemfehlerText(EISDIR));
+}
+
+// The old content of a target, kept under a name of its own until all files are in place.
+class Sicherung
+{
+public:
+    explicit Sicherung(const QString &ziel) : m_ziel(ziel)
+    {
+        if (!QFileInfo::exists(ziel))
+            return;
+        // A hard link costs no space; where the file system has none, a copy is made.
+        const QFileInfo info(ziel);
+        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".alt.")
+                             + QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16);
+        if (::link(systemname(ziel).constData(), systemname(name).constData()) == 0) {
+            m_name = name;
+            return;
+        }
+        QFile alt(ziel);
+        if (!alt.open(QIODevice::ReadOnly))
+            scheitern();
+        const QByteArray inhalt = alt.readAll();
+        if (alt.error() != QFileDevice::NoError) {
+            errno = EIO;
+            scheitern();
+        }
+        m_kopie = std::make_unique<TemporaereDatei>(ziel);
+        m_kopie->fuellen(inhalt, ziel);
+        m_name = m_kopie->name();
+    }
+    ~Sicherung()
+    {
+        if (!m_name.isEmpty() && !m_kopie)
+            ::unlink(systemname(m_name).constData());
+    }
+    Sicherung(const Sicherung &) = delete;
+    Sicherung &operator=(const Sicherung &) = delete;
+
+    // Puts the old state back: the old file, or no file where there was none.
+    void zurueck()
+    {
+        if (m_name.isEmpty()) {
+            ::unlink(systemname(m_ziel).constData());
+            return;
+        }
+        if (::rename(systemname(m_name).constData(), systemname(m_ziel).constData()) == 0) {
+            if (m_kopie)
+                m_kopie->uebergeben();
+            m_name.clear();
+        }
+    }
+
+private:
+    QString m_ziel;
+    QString m_name;
+    std::unique_ptr<TemporaereDatei> m_kopie;
+};
+
+} // namespace
+
+SchreibFehler::SchreibFehler(QString pfad, QString grund)
+    : Fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n(%2)").arg(QDir::toNativeSeparators(pfad), grund)),
+      m_pfad(std::move(pfad)), m_grund(std::move(grund))
+{
+}
+
+void DateiSicherSchreiben(const QString &pfad, const QByteArray &inhalt)
+{
+    DateienSicherSchreiben({{pfad, inhalt}});
+}
+
+void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)
+{
+    QStringList ziele;
+    for (const Schreibauftrag &d : dateien) {
+        ziele << zielpfad(d.pfad);
+        keinOrdner(d.pfad, ziele.constLast());
+    }
+
+    // Every new content complete on the disk before any target is touched.
+    std::vector<std::unique_ptr<TemporaereDatei>> neu;
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        try {
+            neu.push_back(std::make_unique<TemporaereDatei>(ziele.at(i)));
+            neu.back()->fuellen(dateien.at(i).inhalt, ziele.at(i));
+        } catch (const Systemfehler &f) {
+            throw SchreibFehler(dateien.at(i).pfad, SystemfehlerText(f.nummer));
+        }
+    }
+
+    if (dateien.size() == 1) {
+        try {
+            umbenennen(neu.front()->name(), ziele.front());
+        } catch (const Systemfehler &f) {
+            throw SchreibFehler(dateien.front().pfad, SystemfehlerText(f.nummer));
+        }
+        neu.front()->uebergeben();
+        ordnerSynchronisieren(ziele.front());
+        return;
+    }
+
+    // Several files: the old ones are kept aside until all new ones are in place, so a
+    // failed rename can put back those already replaced.
+    std::vector<std::unique_ptr<Sicherung>> sicherungen;
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        try {
+            sicherungen.push_back(std::make_unique<Sicherung>(ziele.at(i)));
+        } catch (const Systemfehler &f) {
+            throw SchreibFehler(dateien.at(i).pfad, SystemfehlerText(f.nummer));
+        }
+    }
+    for (qsizetype i = 0; i < dateien.size(); ++i) {
+        try {
+            umbenennen(neu[static_cast<size_t>(i)]->name(), ziele.at(i));
+            neu[static_cast<size_t>(i)]->uebergeben();
+        } catch (const Systemfehler &f) {
+            for (qsizetype j = i - 1; j >= 0; --j)
+                sicherungen[static_cast<size_t>(j)]->zurueck();
+            throw SchreibFehler(dateien.at(i).pfad, SystemfehlerText(f.nummer));
+        }
+    }
+    for (const QString &ziel : ziele)
+        ordnerSynchronisieren(ziel);
+}
+
+namespace SicheresSchreiben {
+
+void fehlerErzwingen(int schritt, int fehlernummer)
+{
+    erzwungeneFehlernummer = fehlernummer;
+    erzwungenerSchritt = schritt;
+}
+
+int ausstehendeSchritte()
+{
+    return erzwungenerSchritt.load();
+}
+
+} // namespace SicheresSchreiben

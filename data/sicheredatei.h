@@ -1,0 +1,54 @@
+#pragma once
+
+#include "fehler.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Every file the program writes goes through here, so no failure (a full disk, a crash, a
+// missing right) can leave a file shorter than it was or empty: the new content goes to a
+// temporary file in the target's folder, every write is checked, the file is synced to the
+// disk, and only then renamed over the target. On any failure the old file stays as it
+// was and the temporary file is removed. A replaced file keeps its rights; a new file
+// gets those of any new file. A symbolic link is followed, the file it names replaced.
+//
+// Qt's QSaveFile is not used: on a full disk it renamed an empty temporary file over the
+// target after its buffered write had failed.
+
+// A file that could not be written: "Die Datei „…“ kann nicht geschrieben werden." with the
+// reason in German in parentheses.
+class SchreibFehler : public Fehler
+{
+public:
+    SchreibFehler(QString pfad, QString grund);
+    const QString &pfad() const noexcept { return m_pfad; }
+    const QString &grund() const noexcept { return m_grund; }
+
+private:
+    QString m_pfad;
+    QString m_grund;
+};
+
+// Replaces (or creates) the file with the content. Raises a SchreibFehler on any failure.
+void DateiSicherSchreiben(const QString &pfad, const QByteArray &inhalt);
+
+// Several files that only make sense together: after a failure every target is as it was
+// before, after success every target holds its new content.
+struct Schreibauftrag
+{
+    QString pfad;
+    QByteArray inhalt;
+};
+void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien);
+
+namespace SicheresSchreiben {
+
+// For tests: the n-th of the following steps that touch the disk (creating a temporary
+// file, each write, sync, close, rename; 1 is the next step) fails with the error number
+// (such as ENOSPC). 0 switches the forced failure off. Returns the steps still to come
+// before the failure (0 once it happened or when none is set).
+void fehlerErzwingen(int schritt, int fehlernummer);
+int ausstehendeSchritte();
+
+} // namespace SicheresSchreiben

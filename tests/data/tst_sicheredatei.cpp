@@ -1,0 +1,262 @@
+#include "kleinerdatentraeger.h"
+#include "sicheredatei.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+// Every failure while a file is written leaves the old file as it was, the message names
+// the file and the reason, and no temporary file stays behind.
+class TstSichereDatei : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void schreibtUndErsetzt();
+    void jederFehlschlagLaesstAlteDatei_data();
+    void jederFehlschlagLaesstAlteDatei();
+    void gruppeGanzOderGarNicht_data();
+    void gruppeGanzOderGarNicht();
+    void volleFestplatte_data();
+    void volleFestplatte();
+    void rechteBleiben();
+    void verknuepfungWirdGefolgt();
+    void ordnerAlsZielWirdAbgewiesen();
+
+private:
+    QString pfad(const QString &name) const { return m_dir->filePath(name); }
+    static QByteArray lesen(const QString &pfad);
+    static void anlegen(const QString &pfad, const QByteArray &inhalt);
+    // Names in the folder other than the expected ones (temporary files or backups left).
+    static QStringList fremde(const QString &ordner, const QStringList &erwartet);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TstSichereDatei::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TstSichereDatei::cleanup()
+{
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+}
+
+QByteArray TstSichereDatei::lesen(const QString &pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<fehlt>";
+    return f.readAll();
+}
+
+void TstSichereDatei::anlegen(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(inhalt), inhalt.size());
+}
+
+QStringList TstSichereDatei::fremde(const QString &ordner, const QStringList &erwartet)
+{
+    QStringList namen = QDir(ordner).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &n : erwartet)
+        namen.removeAll(n);
+    return namen;
+}
+
+void TstSichereDatei::schreibtUndErsetzt()
+{
+    DateiSicherSchreiben(pfad("NEU.TXT"), "eins");
+    QCOMPARE(lesen(pfad("NEU.TXT")), QByteArray("eins"));
+    DateiSicherSchreiben(pfad("NEU.TXT"), "zwei, länger");
+    QCOMPARE(lesen(pfad("NEU.TXT")), QByteArray("zwei, länger"));
+    DateiSicherSchreiben(pfad("NEU.TXT"), "");
+    QCOMPARE(lesen(pfad("NEU.TXT")), QByteArray());
+    QCOMPARE(fremde(m_dir->path(), {"NEU.TXT"}), QStringList());
+}
+
+void TstSichereDatei::jederFehlschlagLaesstAlteDatei_data()
+{
+    QTest::addColumn<int>("fehlernummer");
+    QTest::addColumn<QString>("grund");
+    QTest::addColumn<bool>("altVorhanden");
+    QTest::newRow("voll") << ENOSPC << "Auf dem Datenträger ist kein Platz mehr." << true;
+    QTest::newRow("voll, neue datei") << ENOSPC << "Auf dem Datenträger ist kein Platz mehr." << false;
+    QTest::newRow("schreibgeschuetzt") << EROFS << "Der Datenträger ist schreibgeschützt." << true;
+    QTest::newRow("keine rechte") << EACCES << "Zugriff verweigert." << true;
+    QTest::newRow("ein-/ausgabe") << EIO << "Ein- oder Ausgabefehler auf dem Datenträger." << true;
+}
+
+// The forced failure walks through every step (create, each write, sync, close, rename)
+// until the write goes through.
+void TstSichereDatei::jederFehlschlagLaesstAlteDatei()
+{
+    QFETCH(int, fehlernummer);
+    QFETCH(QString, grund);
+    QFETCH(bool, altVorhanden);
+    const QString ziel = pfad("ZIEL.DAT");
+    const QByteArray alt = "der alte Inhalt";
+    const QByteArray neu(3 * 1024 * 1024 + 17, 'n'); // several write calls
+    if (altVorhanden)
+        anlegen(ziel, alt);
+
+    int schritt = 1;
+    for (;; ++schritt) {
+        QVERIFY2(schritt < 50, "the write never went through");
+        SicheresSchreiben::fehlerErzwingen(schritt, fehlernummer);
+        try {
+            DateiSicherSchreiben(ziel, neu);
+        } catch (const SchreibFehler &f) {
+            QVERIFY2(f.meldung().contains(QDir::toNativeSeparators(ziel)), qPrintable(f.meldung()));
+            QVERIFY2(f.meldung().contains(grund), qPrintable(f.meldung()));
+            QCOMPARE(lesen(ziel), altVorhanden ? alt : QByteArray("<fehlt>"));
+            QCOMPARE(fremde(m_dir->path(), {"ZIEL.DAT"}), QStringList());
+            continue;
+        }
+        break;
+    }
+    QVERIFY2(schritt >= 6, "fewer steps than create, writes, sync, close and rename");
+    QCOMPARE(SicheresSchreiben::ausstehendeSchritte(), 1); // the failure would have been the next step
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    QCOMPARE(lesen(ziel), neu);
+    QCOMPARE(fremde(m_dir->path(), {"ZIEL.DAT"}), QStringList());
+}
+
+void TstSichereDatei::gruppeGanzOderGarNicht_data()
+{
+    QTest::addColumn<QList<bool>>("vorhanden");
+    QTest::newRow("alle vorhanden") << QList<bool>{true, true, true};
+    QTest::newRow("keine vorhanden") << QList<bool>{false, false, false};
+    QTest::newRow("nur die mittlere") << QList<bool>{false, true, false};
+}
+
+// After any failed step all three files are the old ones (or still missing).
+void TstSichereDatei::gruppeGanzOderGarNicht()
+{
+    QFETCH(QList<bool>, vorhanden);
+    const QStringList namen{"A.CFG", "B.ASC", "C.ASC"};
+    QList<Schreibauftrag> auftraege;
+    QStringList erwartet;
+    for (int i = 0; i < namen.size(); ++i) {
+        if (vorhanden.at(i)) {
+            anlegen(pfad(namen.at(i)), "alt " + namen.at(i).toLatin1());
+            erwartet << namen.at(i);
+        }
+        auftraege.append({pfad(namen.at(i)), "neu " + namen.at(i).toLatin1()});
+    }
+
+    int schritt = 1;
+    for (;; ++schritt) {
+        QVERIFY2(schritt < 50, "the write never went through");
+        SicheresSchreiben::fehlerErzwingen(schritt, ENOSPC);
+        try {
+            DateienSicherSchreiben(auftraege);
+        } catch (const SchreibFehler &f) {
+            QVERIFY2(f.meldung().contains(QStringLiteral("kein Platz mehr")), qPrintable(f.meldung()));
+            QVERIFY(namen.contains(QFileInfo(f.pfad()).fileName()));
+            for (int i = 0; i < namen.size(); ++i)
+                QCOMPARE(lesen(pfad(namen.at(i))), vorhanden.at(i) ? "alt " + namen.at(i).toLatin1() : QByteArray("<fehlt>"));
+            QCOMPARE(fremde(m_dir->path(), erwartet), QStringList());
+            continue;
+        }
+        break;
+    }
+    QVERIFY2(schritt >= 13, "the renames were not among the failed steps");
+    for (const QString &name : namen)
+        QCOMPARE(lesen(pfad(name)), "neu " + name.toLatin1());
+    QCOMPARE(fremde(m_dir->path(), namen), QStringList());
+}
+
+void TstSichereDatei::volleFestplatte_data()
+{
+    QTest::addColumn<bool>("gruppe");
+    QTest::newRow("eine datei") << false;
+    QTest::newRow("drei dateien") << true;
+}
+
+// A real full disk: a small tmpfs that the new content does not fit on.
+void TstSichereDatei::volleFestplatte()
+{
+    QFETCH(bool, gruppe);
+    KleinerDatentraeger platte(256);
+    if (!platte.bereit())
+        QSKIP(qPrintable(QStringLiteral("no small file system for a full disk: %1").arg(platte.grund())));
+    const QString ziel = platte.ordner() + "ZIEL.DAT";
+    const QString klein = platte.ordner() + "KLEIN.DAT";
+    anlegen(ziel, "alt");
+    anlegen(klein, "klein alt");
+    const QByteArray gross(1024 * 1024, 'g');
+    try {
+        if (gruppe)
+            DateienSicherSchreiben({{klein, "klein neu"}, {ziel, gross}});
+        else
+            DateiSicherSchreiben(ziel, gross);
+        QFAIL("a megabyte fitted on a 256 kB file system");
+    } catch (const SchreibFehler &f) {
+        QVERIFY2(f.meldung().contains(QDir::toNativeSeparators(ziel)), qPrintable(f.meldung()));
+        QVERIFY2(f.meldung().contains(QStringLiteral("Auf dem Datenträger ist kein Platz mehr.")), qPrintable(f.meldung()));
+    }
+    QCOMPARE(lesen(ziel), QByteArray("alt"));
+    QCOMPARE(lesen(klein), QByteArray("klein alt"));
+    QCOMPARE(fremde(platte.ordner(), {"ZIEL.DAT", "KLEIN.DAT"}), QStringList());
+
+    // What fits is written after all.
+    DateiSicherSchreiben(ziel, QByteArray(64 * 1024, 'p'));
+    QCOMPARE(lesen(ziel).size(), 64 * 1024);
+}
+
+void TstSichereDatei::rechteBleiben()
+{
+    const QString ziel = pfad("RECHTE.TXT");
+    anlegen(ziel, "alt");
+    QVERIFY(::chmod(QFile::encodeName(ziel).constData(), 0640) == 0);
+    DateiSicherSchreiben(ziel, "neu");
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(ziel).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+
+    // A new file gets the rights of any new file (the umask decides).
+    const mode_t maske = ::umask(022);
+    DateiSicherSchreiben(pfad("NEU.TXT"), "neu");
+    ::umask(maske);
+    QVERIFY(::stat(QFile::encodeName(pfad("NEU.TXT")).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0644));
+}
+
+void TstSichereDatei::verknuepfungWirdGefolgt()
+{
+    const QString echt = pfad("ECHT.INI");
+    const QString link = pfad("LINK.INI");
+    anlegen(echt, "alt");
+    QVERIFY(QFile::link(echt, link));
+    DateiSicherSchreiben(link, "neu");
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(lesen(echt), QByteArray("neu"));
+}
+
+void TstSichereDatei::ordnerAlsZielWirdAbgewiesen()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("ORDNER.ASC"));
+    anlegen(pfad("A.CFG"), "alt");
+    try {
+        DateienSicherSchreiben({{pfad("A.CFG"), "neu"}, {pfad("ORDNER.ASC"), "neu"}});
+        QFAIL("a folder was replaced");
+    } catch (const SchreibFehler &f) {
+        QVERIFY2(f.meldung().contains(QStringLiteral("ORDNER.ASC")), qPrintable(f.meldung()));
+    }
+    QCOMPARE(lesen(pfad("A.CFG")), QByteArray("alt"));
+    QVERIFY(QFileInfo(pfad("ORDNER.ASC")).isDir());
+}
+
+QTEST_GUILESS_MAIN(TstSichereDatei)
+#include "tst_sicheredatei.moc"
