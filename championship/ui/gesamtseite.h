@@ -1,0 +1,35 @@
+#pragma once
+
+#include "meisterseite.h"
+
+#include <QPoint>
+
+class QTableWidget;
+
+// "Gesamtübersicht nach Name" and "Gesamtübersicht nach Wettbewerben": every start of the
+// event in one grid, sorted by name or by discipline; result, deregistration and weapon
+// group can be typed in place. Both pages share the form's Gesamtuebersicht, which holds
+// the one changed value still to be written.
+class GesamtSeite : public MeisterSeite
+{
+    Q_OBJECT
+
+public:
+    GesamtSeite(TMeisterForm &form, bool nachName);
+
+    void betreten() override;
+    // Writes a changed cell back to its start.
+    bool abschliessen() override;
+
+    QTableWidget *raster() const { return m_raster; }
+
+private:
+    void fuellen();
+    void zelleGeaendert(int zeile, int spalte);
+    void zelleGewaehlt();
+
+    const bool m_nachName;
+    QTableWidget *m_raster = nullptr;
+    bool m_wirdGefuellt = false;
+    QPoint m_bearbeiteteZelle{-1, -1}; // row, column of the cell changed last
+};
