@@ -111,6 +111,20 @@ Fehler nichtGeoeffnet()
     return Fehler(QStringLiteral("Die Datenmenge ist nicht geöffnet."));
 }
 
+// The condition that finds the row by its id, and only while the columns still hold the
+// values that were read (compared exactly, whatever the column's collation): SQLite reuses
+// row ids, so the id alone could name another record by now. Appends its values to `werte`.
+QString wieGelesen(qint64 id, const QList<QPair<QString, QVariant>> &gelesen, QVariantList &werte)
+{
+    QStringList teile{QStringLiteral("rowid = ?")};
+    werte << id;
+    for (const auto &[spalte, wert] : gelesen) {
+        teile << bezeichner(spalte) + QStringLiteral(" IS ? COLLATE BINARY");
+        werte << wert;
+    }
+    return teile.join(QStringLiteral(" AND "));
+}
+
 struct Zeile
 {
     std::optional<qint64> rowid;
@@ -194,6 +208,7 @@ struct Dataset::Impl
     int umbauTiefe = 0;
     quint64 lesestand = 0;       // counts every change of the set of rows
     QStringList tabellenSpalten; // of the update table, read at the first write
+    std::optional<QStringList> schluesselSpalten; // of the update table, read at the first write
 
     Umbau umbau() { return Umbau(q, umbauTiefe, lesestand); }
 
@@ -211,6 +226,8 @@ struct Dataset::Impl
     void gehe(int neu, bool amAnfang, bool amEnde);
     void pruefeAenderbar() const;
     const QStringList &spaltenDerAenderungstabelle();
+    const QStringList &schluesselDerAenderungstabelle();
+    QList<QPair<QString, QVariant>> schluesselWerte(const QVariantList &gelesen);
     void schreiben();
     void nachLesen(const std::optional<qint64> &alteId, int altePos);
 };
@@ -284,6 +301,7 @@ void Dataset::Impl::uebernehmen(Gelesen gelesen)
             spaltenIndex.insert(k, i);
     }
     tabellenSpalten.clear();
+    schluesselSpalten.reset();
 }
 
 void Dataset::Impl::filterPruefen(const QList<Bedingung> &liste) const
@@ -397,6 +415,52 @@ const QStringList &Dataset::Impl::spaltenDerAenderungstabelle()
     return tabellenSpalten;
 }
 
+// The columns that identify a row: the update table's primary key or first unique index
+// whose columns the dataset holds; every column the dataset holds when there is none.
+const QStringList &Dataset::Impl::schluesselDerAenderungstabelle()
+{
+    if (schluesselSpalten)
+        return *schluesselSpalten;
+    QStringList gefunden;
+    QSqlQuery indexe = db.abfrage(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1 AND partial = 0 "
+                                                 "ORDER BY origin = 'pk' DESC, seq DESC"),
+                                  {aenderungsTabelle});
+    QStringList namen;
+    while (indexe.next())
+        namen << indexe.value(0).toString();
+    indexe.finish();
+    for (const QString &index : namen) {
+        QStringList spalten;
+        bool vollstaendig = true;
+        QSqlQuery q = db.abfrage(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index});
+        while (q.next()) {
+            const QString spalte = q.value(0).toString();
+            vollstaendig = vollstaendig && !spalte.isEmpty() && feldIndex(spalte) >= 0;
+            spalten << spalte;
+        }
+        if (vollstaendig && !spalten.isEmpty()) {
+            gefunden = spalten;
+            break;
+        }
+    }
+    if (gefunden.isEmpty()) {
+        for (const QString &spalte : spaltenDerAenderungstabelle()) {
+            if (feldIndex(spalte) >= 0)
+                gefunden << spalte;
+        }
+    }
+    schluesselSpalten = gefunden;
+    return *schluesselSpalten;
+}
+
+QList<QPair<QString, QVariant>> Dataset::Impl::schluesselWerte(const QVariantList &gelesen)
+{
+    QList<QPair<QString, QVariant>> paare;
+    for (const QString &spalte : schluesselDerAenderungstabelle())
+        paare.append({spalte, gelesen.at(feldIndex(spalte))});
+    return paare;
+}
+
 // Writes the current row and reads its columns back. Nothing of the dataset changes
 // unless everything succeeded, so a failed post leaves the row as it was typed.
 void Dataset::Impl::schreiben()
@@ -447,13 +511,20 @@ void Dataset::Impl::schreiben()
             werte << zeile.werte.at(p.feld);
         }
         if (!zuweisungen.isEmpty()) {
-            werte << id;
-            QSqlQuery query = db.vorbereiten(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                                 .arg(tabellenName, zuweisungen.join(QStringLiteral(", "))));
+            // The row by its key, and each changed column as it was read: a change another
+            // program made to other columns meanwhile stays.
+            QList<QPair<QString, QVariant>> gelesen = schluesselWerte(sicherung);
+            for (const Paar &p : paare) {
+                if (!identisch(zeile.werte.at(p.feld), sicherung.at(p.feld)) && !schluesselDerAenderungstabelle().contains(p.spalte))
+                    gelesen.append({p.spalte, sicherung.at(p.feld)});
+            }
+            const QString bedingung = wieGelesen(id, gelesen, werte);
+            QSqlQuery query = db.vorbereiten(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                                 .arg(tabellenName, zuweisungen.join(QStringLiteral(", ")), bedingung));
             Database::bindeUndFuehreAus(query, werte);
             if (query.numRowsAffected() == 0)
-                throw Fehler(QStringLiteral("Der Datensatz ist in der Tabelle „%1“ nicht mehr vorhanden; "
-                                            "die Änderungen können nicht gespeichert werden.")
+                throw Fehler(QStringLiteral("Der Datensatz wurde in der Tabelle „%1“ inzwischen geändert oder gelöscht; "
+                                            "die Änderungen können nicht gespeichert werden. Bitte lesen Sie die Daten neu ein.")
                                  .arg(aenderungsTabelle));
         }
     }
@@ -1100,7 +1171,16 @@ void Dataset::loeschen()
     if (!id)
         throw Fehler(QStringLiteral("Der Datensatz kann nicht gelöscht werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
                          .arg(d->aenderungsTabelle));
-    d->db.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(bezeichner(d->aenderungsTabelle)), {*id});
+    {
+        // Only the record that was read goes, never a row that took over its id. A row
+        // already gone (a hook deleted it with its starts) is no error.
+        const QVariantList &gelesen = d->zustand == Zustand::Bearbeiten ? d->sicherung : d->aktuelleZeile().werte;
+        QVariantList werte;
+        const QString bedingung = wieGelesen(*id, d->schluesselWerte(gelesen), werte);
+        QSqlQuery query = d->db.vorbereiten(
+            QStringLiteral("DELETE FROM %1 WHERE %2").arg(bezeichner(d->aenderungsTabelle), bedingung));
+        Database::bindeUndFuehreAus(query, werte);
+    }
     const bool warBearbeitet = d->zustand == Zustand::Bearbeiten;
     {
         Umbau u = d->umbau();

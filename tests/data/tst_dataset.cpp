@@ -92,6 +92,9 @@ private slots:
     void nurGeaenderteSpaltenWerdenGeschrieben();
     void verschwundenerSatz();
     void loeschen();
+    void zeileInzwischenGeaendert_data();
+    void zeileInzwischenGeaendert();
+    void loeschenTrifftNieEineAndereZeile();
     void loeschenInSchleife();
     void filter_data();
     void filter();
@@ -950,6 +953,77 @@ void TstDataset::schliessenVerwirft()
     QCOMPARE(v.inDb("Name", "00000003").toString(), QStringLiteral("Äbel"));
     QVERIFY_THROWS_EXCEPTION(Fehler, ds.bearbeiten());
     QVERIFY_THROWS_EXCEPTION(Fehler, ds.text("Name"));
+}
+
+void TstDataset::zeileInzwischenGeaendert_data()
+{
+    QTest::addColumn<QStringList>("inzwischen");
+    QTest::addColumn<bool>("gespeichert");
+    QTest::newRow("andere spalte geändert") << QStringList{"UPDATE MITGLIED SET Titel = 'Prof.' WHERE MitglNr = '00000005'"}
+                                            << true;
+    QTest::newRow("gleiche spalte geändert")
+        << QStringList{"UPDATE MITGLIED SET Vorname = 'Erich' WHERE MitglNr = '00000005'"} << false;
+    QTest::newRow("nur gross/klein geändert")
+        << QStringList{"UPDATE MITGLIED SET Vorname = 'EMIL' WHERE MitglNr = '00000005'"} << false;
+    QTest::newRow("schlüssel geändert") << QStringList{"UPDATE MITGLIED SET MitglNr = '00000055' WHERE MitglNr = '00000005'"}
+                                        << false;
+    QTest::newRow("gelöscht") << QStringList{"DELETE FROM MITGLIED WHERE MitglNr = '00000005'"} << false;
+    // The highest row id is free again after the delete: the new member gets Zander's.
+    QTest::newRow("zeilennummer neu vergeben")
+        << QStringList{"DELETE FROM MITGLIED WHERE MitglNr = '00000005'",
+                       "INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES ('00000099', 'Neu', 'Emil')"}
+        << false;
+}
+
+// A row that another program changed or removed meanwhile is never written over, and no
+// edit lands on the row that took over its id.
+void TstDataset::zeileInzwischenGeaendert()
+{
+    QFETCH(QStringList, inzwischen);
+    QFETCH(bool, gespeichert);
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.letzterSatz();
+    QCOMPARE(ds.text("Name"), QStringLiteral("Zander"));
+    const qint64 id = *ds.rowid();
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Egon");
+    for (const QString &sql : inzwischen)
+        v.db.ausfuehren(sql);
+    const QString vorher = v.db.wert("SELECT group_concat(MitglNr || Name || Vorname, ';') FROM MITGLIED").toString();
+
+    if (gespeichert) {
+        ds.speichern();
+        QCOMPARE(v.inDb("Vorname", "00000005").toString(), QStringLiteral("Egon"));
+        return;
+    }
+    try {
+        ds.speichern();
+        QFAIL("the edit was written although the row had changed");
+    } catch (const Fehler &f) {
+        QVERIFY2(f.meldung().contains(QStringLiteral("inzwischen geändert oder gelöscht")), qPrintable(f.meldung()));
+    }
+    QCOMPARE(v.db.wert("SELECT group_concat(MitglNr || Name || Vorname, ';') FROM MITGLIED").toString(), vorher);
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Vorname = 'Egon'").toInt(), 0);
+    QVERIFY(ds.wirdBearbeitet()); // what was typed is kept
+    QCOMPARE(ds.text("Vorname"), QStringLiteral("Egon"));
+    if (inzwischen.size() == 2)
+        QCOMPARE(v.db.wert("SELECT MitglNr FROM MITGLIED WHERE rowid = ?", {id}).toString(), QStringLiteral("00000099"));
+}
+
+void TstDataset::loeschenTrifftNieEineAndereZeile()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.letzterSatz();
+    v.db.ausfuehren("DELETE FROM MITGLIED WHERE MitglNr = '00000005'");
+    v.db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES ('00000099', 'Neu', 'Nina')");
+    QCOMPARE(v.db.wert("SELECT MitglNr FROM MITGLIED WHERE rowid = ?", {*ds.rowid()}).toString(), QStringLiteral("00000099"));
+    ds.loeschen();
+    QCOMPARE(v.inDb("Name", "00000099").toString(), QStringLiteral("Neu"));
+    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 5);
 }
 
 QTEST_GUILESS_MAIN(TstDataset)
