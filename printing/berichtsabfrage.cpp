@@ -55,18 +55,17 @@ QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
     return zeilen;
 }
 
-int GanzeZahl(const QString &text)
+int Alter(const QString &sportjahr, const Berichtszeile &mitglied)
 {
     bool ok = false;
-    const int wert = text.toInt(&ok);
+    const int jahr = sportjahr.toInt(&ok);
     if (!ok)
-        throw Fehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
-    return wert;
-}
-
-int Alter(const QString &sportjahr, const QString &jahrgang)
-{
-    return GanzeZahl(sportjahr) - GanzeZahl(jahrgang);
+        throw Fehler(QStringLiteral("Das Sportjahr „%1“ ist keine ganze Zahl.").arg(sportjahr));
+    const int geboren = mitglied.jahrgang.toInt(&ok);
+    if (!ok)
+        throw Fehler(QStringLiteral("Der Jahrgang „%1“ des Mitglieds %2, %3 (Nr. %4) ist keine ganze Zahl.")
+                         .arg(mitglied.jahrgang, mitglied.name, mitglied.vorname, mitglied.mitglNr));
+    return jahr - geboren;
 }
 
 } // namespace Berichtsabfrage

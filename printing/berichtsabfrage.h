@@ -48,9 +48,9 @@ extern const QString Basis;
 // Runs Basis + zusatz with the event bound and reads every row.
 QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz);
 
-// The age shown in the lists: the sport year minus the year of birth, both whole numbers.
-// Raises a Fehler "'<text>' ist kein gültiger Integerwert" for a text that is not one.
-int Alter(const QString &sportjahr, const QString &jahrgang);
-int GanzeZahl(const QString &text);
+// The age shown in the lists: the sport year minus the member's year of birth, both whole
+// numbers. A text that is not one raises a Fehler that names the sport year, or the member
+// (name, first name, number) whose year of birth it is.
+int Alter(const QString &sportjahr, const Berichtszeile &mitglied);
 
 } // namespace Berichtsabfrage

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr quint32 kennung = 0x534B4252; // "SKBR"
-constexpr quint16 version = 1;
+constexpr quint16 version = 2; // 2: the paper size
 
 QDataStream &operator<<(QDataStream &s, const Schrift &f)
 {
@@ -146,7 +146,7 @@ void Berichtsdokument::speichern(const QString &pfad) const
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_4);
-    s << kennung << version << titel << static_cast<qint32>(seiten.size());
+    s << kennung << version << titel << papier << static_cast<qint32>(seiten.size());
     for (const QList<Element> &seite : seiten) {
         s << static_cast<qint32>(seite.size());
         for (const Element &e : seite)
@@ -168,8 +168,11 @@ Berichtsdokument Berichtsdokument::laden(const QString &pfad)
     quint16 v = 0;
     qint32 anzahl = 0;
     Berichtsdokument dok;
-    s >> k >> v >> dok.titel >> anzahl;
-    if (k != kennung || v != version || anzahl < 0)
+    s >> k >> v;
+    if (k != kennung || v != version)
+        throw Fehler(QStringLiteral("Die Datei %1 ist keine Druckdatei.").arg(pfad));
+    s >> dok.titel >> dok.papier >> anzahl;
+    if (anzahl < 0 || !(dok.papier.width() > 0 && dok.papier.height() > 0))
         throw Fehler(QStringLiteral("Die Datei %1 ist keine Druckdatei.").arg(pfad));
     for (qint32 i = 0; i < anzahl && s.status() == QDataStream::Ok; ++i) {
         qint32 n = 0;
@@ -192,6 +195,10 @@ void Berichtsdokument::alsPdf(const QString &pfad) const
     QPdfWriter pdf(pfad);
     pdf.setResolution(1200);
     pdf.setTitle(titel);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    // QPageSize takes the paper upright; the orientation turns it.
+    const bool quer = papier.width() > papier.height();
+    const QSizeF hoch = quer ? papier.transposed() : papier;
+    pdf.setPageLayout(QPageLayout(QPageSize(hoch * 10, QPageSize::Millimeter),
+                                  quer ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     drucken(pdf, 1, std::max(1, seitenzahl()));
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -45,11 +46,13 @@ struct Element
 class Berichtsdokument
 {
 public:
-    static constexpr double Breite = 21.0;  // A4 in cm
+    static constexpr double Breite = 21.0;  // A4 in cm, the paper unless another is chosen
     static constexpr double Hoehe = 29.7;
+    static constexpr QSizeF A4{Breite, Hoehe};
 
     QList<QList<Element>> seiten;
     QString titel; // the print job's title
+    QSizeF papier = A4; // cm, as the page stands (landscape: wider than high)
 
     int seitenzahl() const { return static_cast<int>(seiten.size()); }
     // All texts of a page (1-based) in the order they were laid out, one per element.
@@ -68,6 +71,6 @@ public:
     // Raises a Fehler when the file cannot be read or is no report file.
     static Berichtsdokument laden(const QString &pfad);
 
-    // The report as a PDF file (A4), for tests and for looking at a layout.
+    // The report as a PDF file on its paper, for tests and for looking at a layout.
     void alsPdf(const QString &pfad) const;
 };

@@ -131,25 +131,37 @@ void Berichtsschreiber::tabSetzen(const Tabulator &tab)
     m_tabs << z;
 }
 
+QString Berichtsschreiber::Einzeilig(const QString &text)
+{
+    QString t = text;
+    for (QChar &c : t)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return t;
+}
+
 void Berichtsschreiber::drucke(const QString &text)
 {
     const QStringList teile = text.split(u'\t');
     if (!teile.first().isEmpty()) {
-        textAusgeben(x, y, Ausrichtung::Links, teile.first(), m_schrift, QRectF());
-        x += textBreite(teile.first());
+        const QString t = Einzeilig(teile.first());
+        textAusgeben(x, y, Ausrichtung::Links, t, m_schrift, QRectF());
+        x += textBreite(t);
     }
     for (int i = 1; i < teile.size(); ++i) {
+        const QString t = Einzeilig(teile.at(i));
         if (m_naechsterTab < m_tabs.size()) {
-            zelleDrucken(m_tabs.at(m_naechsterTab++), teile.at(i));
+            const bool letzte = m_naechsterTab + 1 == m_tabs.size();
+            zelleDrucken(m_tabs.at(m_naechsterTab++), t, letzte);
         } else {
             // More TABs than tab stops: the text follows at the cursor.
-            textAusgeben(x, y, Ausrichtung::Links, teile.at(i), m_schrift, QRectF());
-            x += textBreite(teile.at(i));
+            textAusgeben(x, y, Ausrichtung::Links, t, m_schrift, QRectF());
+            x += textBreite(t);
         }
     }
 }
 
-void Berichtsschreiber::zelleDrucken(const Zelle &zelle, const QString &text)
+void Berichtsschreiber::zelleDrucken(const Zelle &zelle, const QString &text, bool letzte)
 {
     const Tabulator &tab = zelle.tab;
     const double links = zelle.links;
@@ -172,15 +184,24 @@ void Berichtsschreiber::zelleDrucken(const Zelle &zelle, const QString &text)
     // runs over a box line into the next column. A cell without side lines (a title with its
     // underline) cuts nothing: the underline keeps its width and the title shows whole.
     const bool seitenlinien = tab.rahmen & (Rahmen::Links | Rahmen::Rechts);
-    const QRectF kasten = seitenlinien ? QRectF(QPointF(links, oben), QPointF(rechts, unten)) : QRectF();
-    if (!text.isEmpty()) {
-        switch (tab.ausrichtung) {
-        case Ausrichtung::Links: textAusgeben(links + rand, y, Ausrichtung::Links, text, m_schrift, kasten); break;
-        case Ausrichtung::Mitte: textAusgeben((links + rechts) / 2, y, Ausrichtung::Mitte, text, m_schrift, kasten); break;
-        case Ausrichtung::Rechts: textAusgeben(rechts - rand, y, Ausrichtung::Rechts, text, m_schrift, kasten); break;
-        }
-    }
+    Zellentext z;
+    z.text = text;
+    z.ausrichtung = tab.ausrichtung;
+    z.anker = tab.ausrichtung == Ausrichtung::Links   ? links + rand
+              : tab.ausrichtung == Ausrichtung::Mitte ? (links + rechts) / 2
+                                                      : rechts - rand;
+    z.links = links;
+    z.rechts = rechts;
+    z.kasten = seitenlinien ? QRectF(QPointF(links, oben), QPointF(rechts, unten)) : QRectF();
+    z.letzte = letzte;
+    zelleAusgeben(z);
     x = rechts;
+}
+
+void Berichtsschreiber::zelleAusgeben(const Zellentext &z)
+{
+    if (!z.text.isEmpty())
+        textAusgeben(z.anker, y, z.ausrichtung, z.text, m_schrift, z.kasten);
 }
 
 void Berichtsschreiber::druckeZeile(const QString &text)
@@ -191,15 +212,15 @@ void Berichtsschreiber::druckeZeile(const QString &text)
 
 void Berichtsschreiber::druckeLinks(const QString &text, double xPos)
 {
-    textAusgeben(xPos, y, Ausrichtung::Links, text, m_schrift, QRectF());
+    textAusgeben(xPos, y, Ausrichtung::Links, Einzeilig(text), m_schrift, QRectF());
 }
 
 void Berichtsschreiber::druckeMitte(const QString &text, double xPos)
 {
-    textAusgeben(xPos, y, Ausrichtung::Mitte, text, m_schrift, QRectF());
+    textAusgeben(xPos, y, Ausrichtung::Mitte, Einzeilig(text), m_schrift, QRectF());
 }
 
 void Berichtsschreiber::druckeRechts(const QString &text, double xPos)
 {
-    textAusgeben(xPos, y, Ausrichtung::Rechts, text, m_schrift, QRectF());
+    textAusgeben(xPos, y, Ausrichtung::Rechts, Einzeilig(text), m_schrift, QRectF());
 }

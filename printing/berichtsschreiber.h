@@ -3,6 +3,7 @@
 #include "berichtsdokument.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
@@ -26,6 +27,18 @@ struct Tabulator
     double rand = 3;        // hundredths of an inch between the cell's edge and its text
     int rahmen = 0;         // Rahmen set
     int schattierung = -1;  // percent; -1: the writer's tab shade
+};
+
+// The text of one tab cell as the writer hands it to its output.
+struct Zellentext
+{
+    QString text;          // may be empty: the cell is still part of its line
+    double anker = 0;      // x the alignment refers to
+    Ausrichtung ausrichtung = Ausrichtung::Links;
+    double links = 0;      // the cell
+    double rechts = 0;
+    QRectF kasten;         // what paper cuts the text at (the box); empty: nothing
+    bool letzte = false;   // no further cell of the set follows on this line
 };
 
 // The report writer that the lists and the handover protocol lay out on: a page in
@@ -54,10 +67,14 @@ public:
     static constexpr double RandRechts = 1.5;
     static constexpr double RandOben = 1.25;
     static constexpr double RandUnten = 2.0;
+    // The paper as the page stands (width, height in cm); A4 portrait unless set before
+    // beginnen().
+    virtual void papierSetzen(const QSizeF &cm) { m_papier = cm; }
+    QSizeF papier() const { return m_papier; }
     double abschnittLinks() const { return RandLinks; }
-    double abschnittRechts() const { return Berichtsdokument::Breite - RandRechts; }
+    double abschnittRechts() const { return m_papier.width() - RandRechts; }
     double abschnittOben() const { return RandOben; }
-    double abschnittUnten() const { return Berichtsdokument::Hoehe - RandUnten; }
+    double abschnittUnten() const { return m_papier.height() - RandUnten; }
     double abschnittMitte() const { return abschnittLinks() + (abschnittRechts() - abschnittLinks()) / 2; }
 
     double x = RandLinks;
@@ -101,6 +118,8 @@ public:
     void druckeRechts(const QString &text, double x);
     // Width of a text in the current font (cm).
     double textBreite(const QString &text) const;
+    // A TAB, CR or LF inside a text would move it to another cell or line: each becomes a blank.
+    static QString Einzeilig(const QString &text);
 
     // --- Tab stops ---
     void tabsLoeschen() { m_tabs.clear(); }
@@ -114,6 +133,8 @@ protected:
                               const QRectF &zelle) = 0;
     virtual void linieAusgeben(double x1, double y1, double x2, double y2, double breite) = 0;
     virtual void flaecheAusgeben(const QRectF &flaeche, int prozent) { (void)flaeche; (void)prozent; }
+    // A cell of a tab line; by default its text, when it has one, is drawn at the anchor.
+    virtual void zelleAusgeben(const Zellentext &zelle);
     virtual void seiteBegonnen() {}
     virtual void zeileBeendet() {}
     // The page ends on the line the cursor stands on; by default that line ends as any other.
@@ -125,8 +146,9 @@ private:
         Tabulator tab;
         double links = 0;
     };
-    void zelleDrucken(const Zelle &zelle, const QString &text);
+    void zelleDrucken(const Zelle &zelle, const QString &text, bool letzte);
 
+    QSizeF m_papier = Berichtsdokument::A4;
     Schrift m_schrift;
     double m_stift = 0.0254;
     QList<Zelle> m_tabs;

@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "papierschreiber.h"
 #include "rueckmeldung.h"
+#include "schtools.h"
 #include "seitenrahmen.h"
 
 #include <algorithm>
@@ -38,14 +39,21 @@ void teiltitel(Berichtsschreiber &s, const QString &text)
     s.neueZeile();
 }
 
-QString nameVon(const Berichtszeile &z)
+// Fields of the data go between TABs: one inside a field would shift the columns.
+QString feld(const QString &text)
 {
-    return z.name + QStringLiteral(", ") + z.vorname;
+    return Berichtsschreiber::Einzeilig(text);
 }
 
-QString ergebnis(const Berichtszeile &z)
+QString nameVon(const Berichtszeile &z)
 {
-    return z.ergebnis.isNull() ? QString() : z.ergebnisText();
+    return feld(z.name + QStringLiteral(", ") + z.vorname);
+}
+
+// The entry list shows 0 for a start without result, however it is stored.
+QString ergebnisOderNull(const Berichtszeile &z)
+{
+    return ZahlFormatieren(z.ergebnis.toDouble());
 }
 
 Berichtsdokument fertig(Papierschreiber &s)
@@ -56,7 +64,7 @@ Berichtsdokument fertig(Papierschreiber &s)
 
 } // namespace
 
-Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r)
+Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const QSizeF &papier)
 {
     StatusAufraeumen aufraeumen(r);
     const QList<Spalte> spalten = {
@@ -80,6 +88,7 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r)
     r.fortschritt(0);
 
     Papierschreiber s;
+    s.papierSetzen(papier);
     Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
     s.beginnen();
     r.statusText(QStringLiteral("Ergebniseingabeliste erstellen"));
@@ -107,21 +116,21 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r)
             s.druckeZeile(kopfzeile);
             spaltenSetzen(s, spalten, false);
         }
-        const QString alter = QString::number(Berichtsabfrage::Alter(dm.Vereinsdaten.Sportjahr, z.jahrgang));
+        const QString alter = QString::number(Berichtsabfrage::Alter(dm.Vereinsdaten.Sportjahr, z));
         if (z.abmeldung == QStringLiteral("J")) {
             s.durchgestrichen(true);
-            s.drucke(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + z.disName);
+            s.drucke(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + feld(z.disName));
             s.durchgestrichen(false);
-            s.druckeZeile(u'\t' + z.eKlasse + u'\t' + z.mannschNr + u'\t' + ergebnis(z));
+            s.druckeZeile(u'\t' + feld(z.eKlasse) + u'\t' + feld(z.mannschNr) + u'\t' + ergebnisOderNull(z));
         } else {
-            s.druckeZeile(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + z.disName + u'\t' + z.eKlasse + u'\t'
-                          + z.mannschNr + u'\t' + ergebnis(z));
+            s.druckeZeile(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + feld(z.disName) + u'\t' + feld(z.eKlasse)
+                          + u'\t' + feld(z.mannschNr) + u'\t' + ergebnisOderNull(z));
         }
     }
     return fertig(s);
 }
 
-Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r)
+Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSizeF &papier)
 {
     StatusAufraeumen aufraeumen(r);
     const auto spalten = [](bool folgeseite, bool kopf) {
@@ -146,6 +155,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r)
     r.fortschritt(0);
 
     Papierschreiber s;
+    s.papierSetzen(papier);
     Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
     s.beginnen();
 
@@ -167,8 +177,8 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r)
         s.schriftSetzen(QStringLiteral("Arial"), 10);
     };
     const auto zeile = [&](const QString &name, const QString &alter, const Berichtszeile &z) {
-        s.druckeZeile(u'\t' + name + u'\t' + alter + u'\t' + z.disName + u'\t' + z.klaName + u'\t' + z.mannschNr
-                      + u'\t' + ergebnis(z));
+        s.druckeZeile(u'\t' + name + u'\t' + alter + u'\t' + feld(z.disName) + u'\t' + feld(z.klaName) + u'\t'
+                      + feld(z.mannschNr) + u'\t' + z.ergebnisText());
     };
 
     r.statusText(QStringLiteral("Ergebniseingabeliste erstellen"));
@@ -189,7 +199,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r)
         letzter = z.mannschaft();
         if (s.zeilenUebrig() < 3)
             folgeseite();
-        zeile(nameVon(z), QString::number(Berichtsabfrage::Alter(sportjahr, z.jahrgang)), z);
+        zeile(nameVon(z), QString::number(Berichtsabfrage::Alter(sportjahr, z)), z);
     }
 
     // The single starters: no team, not withdrawn.
@@ -217,7 +227,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r)
         QString alter;
         if (erste || z.mitglNr != letzter) {
             name = nameVon(z);
-            alter = QString::number(Berichtsabfrage::Alter(sportjahr, z.jahrgang));
+            alter = QString::number(Berichtsabfrage::Alter(sportjahr, z));
         }
         erste = false;
         letzter = z.mitglNr;

@@ -9,6 +9,12 @@ class Papierschreiber : public Berichtsschreiber
 public:
     explicit Papierschreiber(const QString &titel = QStringLiteral("Ergebniseingabeliste"));
 
+    void papierSetzen(const QSizeF &cm) override
+    {
+        Berichtsschreiber::papierSetzen(cm);
+        m_dok.papier = cm;
+    }
+
     const Berichtsdokument &dokument() const { return m_dok; }
     Berichtsdokument &dokument() { return m_dok; }
 

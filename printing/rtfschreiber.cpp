@@ -49,6 +49,25 @@ void RtfSchreiber::textAusgeben(double xPos, double, Ausrichtung ausrichtung, co
     m_zeile << Stueck{xPos, ausrichtung, text, schrift};
 }
 
+void RtfSchreiber::zelleAusgeben(const Zellentext &z)
+{
+    QString text = z.text;
+    if (!z.letzte) {
+        const auto passt = [&](const QString &t) {
+            const double breite = textBreite(t);
+            switch (z.ausrichtung) {
+            case Ausrichtung::Links: return z.anker + breite <= z.rechts + 1e-9;
+            case Ausrichtung::Mitte: return breite <= z.rechts - z.links + 1e-9;
+            case Ausrichtung::Rechts: return z.anker - breite >= z.links - 1e-9;
+            }
+            return true;
+        };
+        while (!text.isEmpty() && !passt(text))
+            text.chop(1);
+    }
+    m_zeile << Stueck{z.anker, z.ausrichtung, text, schrift(), true};
+}
+
 void RtfSchreiber::seiteBegonnen()
 {
     if (m_ersteSeite) {
@@ -81,7 +100,7 @@ QByteArray RtfSchreiber::absatz(const QList<Stueck> &zeile) const
     for (int i = 0; i < zeile.size(); ++i) {
         const Stueck &s = zeile.at(i);
         const double rel = s.x - abschnittLinks();
-        const bool amAnfang = i == 0 && s.ausrichtung == Ausrichtung::Links && std::fabs(rel) < 0.005;
+        const bool amAnfang = i == 0 && !s.zelle && s.ausrichtung == Ausrichtung::Links && std::fabs(rel) < 0.005;
         if (!amAnfang) {
             if (rel > letzte + 0.005) {
                 if (s.ausrichtung == Ausrichtung::Mitte)
@@ -90,12 +109,17 @@ QByteArray RtfSchreiber::absatz(const QList<Stueck> &zeile) const
                     tabs += "\\tqr";
                 tabs += "\\tx" + zahl(twips(rel));
                 text += "\\tab";
+            } else if (s.zelle) {
+                // A cell whose stop is not right of the last one still takes its tab: one per cell.
+                text += "\\tab";
             } else {
                 // Two texts at the same place: the second follows the first.
                 text += ' ';
             }
         }
         letzte = std::max(letzte, rel);
+        if (s.text.isEmpty())
+            continue;
         text += "{\\fs" + zahl(static_cast<int>(std::lround(s.schrift.groesse * 2)));
         if (s.schrift.fett)
             text += "\\b";
@@ -114,7 +138,7 @@ QByteArray RtfSchreiber::inhalt() const
 {
     QByteArray kopf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\r\n"
                       "{\\fonttbl{\\f0\\fswiss\\fcharset0 Liberation Sans{\\*\\falt Arial};}}\r\n";
-    kopf += "\\paperw" + zahl(twips(Berichtsdokument::Breite)) + "\\paperh" + zahl(twips(Berichtsdokument::Hoehe))
+    kopf += "\\paperw" + zahl(twips(papier().width())) + "\\paperh" + zahl(twips(papier().height()))
             + "\\margl" + zahl(twips(RandLinks)) + "\\margr" + zahl(twips(RandRechts)) + "\\margt"
             + zahl(twips(RandOben)) + "\\margb" + zahl(twips(RandUnten)) + "\r\n";
     // A line not yet ended is part of the file too.
@@ -126,8 +150,8 @@ void RtfSchreiber::speichern(const QString &pfad) const
 {
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
-        throw Fehler(QStringLiteral("Die Datei %1 kann nicht erstellt werden.\n%2").arg(pfad, datei.errorString()));
+        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht erstellt werden.\n%2").arg(pfad, datei.errorString()));
     const QByteArray bytes = inhalt();
     if (datei.write(bytes) != bytes.size() || !datei.commit())
-        throw Fehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.\n%2").arg(pfad, datei.errorString()));
+        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n%2").arg(pfad, datei.errorString()));
 }

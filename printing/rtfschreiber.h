@@ -6,7 +6,9 @@
 
 // The report writer for an RTF file: every line becomes a paragraph whose texts stand at
 // tab stops of their own (left, centred or right, as laid out), every new page a page
-// break. Lines, boxes and shades are not written. The file is Windows-1252 text with CR LF
+// break. Lines, boxes and shades are not written. Every cell of a tab line gets its tab, also
+// when it is empty, and a text that would reach into the next cell is cut at its cell's edge,
+// so the paragraphs of a table keep their columns (also when pasted into a spreadsheet). The file is Windows-1252 text with CR LF
 // line ends; characters outside ASCII are escaped (\'e4), those outside Windows-1252 as \u.
 class RtfSchreiber : public Berichtsschreiber
 {
@@ -25,6 +27,7 @@ public:
 protected:
     void textAusgeben(double x, double y, Ausrichtung ausrichtung, const QString &text, const Schrift &schrift,
                       const QRectF &zelle) override;
+    void zelleAusgeben(const Zellentext &zelle) override;
     void linieAusgeben(double, double, double, double, double) override {}
     void seiteBegonnen() override;
     void zeileBeendet() override;
@@ -37,6 +40,7 @@ private:
         Ausrichtung ausrichtung;
         QString text;
         Schrift schrift;
+        bool zelle = false; // a cell of a tab line: always reached by a tab
     };
 
     QByteArray absatz(const QList<Stueck> &zeile) const;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -115,18 +116,50 @@ public:
     bool papier;
 };
 
+// Fields of the data go between TABs: one inside a field would shift the columns.
+QString feld(const QString &text)
+{
+    return Berichtsschreiber::Einzeilig(text);
+}
+
 QString zeile(const QString &name, const QString &alter, const Berichtszeile &z)
 {
-    return u'\t' + name + u'\t' + alter + u'\t' + z.disName + u'\t' + z.eKlasse + u'\t' + z.mannschNr + u'\t'
-           + z.ergebnisText() + u'\t' + (z.abmeldung == QStringLiteral("J") ? QStringLiteral("X") : QString());
+    return u'\t' + name + u'\t' + alter + u'\t' + feld(z.disName) + u'\t' + feld(z.eKlasse) + u'\t'
+           + feld(z.mannschNr) + u'\t' + z.ergebnisText() + u'\t'
+           + (z.abmeldung == QStringLiteral("J") ? QStringLiteral("X") : QString());
 }
 
 QString nameVon(const Berichtszeile &z)
 {
-    return z.name + QStringLiteral(", ") + z.vorname;
+    return feld(z.name + QStringLiteral(", ") + z.vorname);
+}
+
+// Proves before the layout that the protocol file can be made: the folder exists and takes
+// a new file. Nothing is laid out or released when it cannot.
+void zielPruefen(const QString &pfad)
+{
+    const QFileInfo ziel(pfad);
+    const QString ordner = ziel.absolutePath();
+    if (!QFileInfo(ordner).isDir())
+        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht erstellt werden: der Ordner „%2“ ist nicht vorhanden.")
+                         .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(ordner)));
+    QTemporaryFile probe(QDir(ordner).filePath(ziel.fileName() + QStringLiteral(".XXXXXX")));
+    if (!probe.open())
+        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht erstellt werden: im Ordner „%2“ lässt sich keine "
+                                    "Datei anlegen.")
+                         .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(ordner)));
 }
 
 } // namespace
+
+const QString Uebergabeprotokoll::KeineDaten = QStringLiteral("Für diese Auswahl sind keine Daten vorhanden");
+
+QString Uebergabeprotokoll::NichtFreigegeben(int ident)
+{
+    return QStringLiteral("Die Veranstaltung %1 konnte nicht freigegeben werden: sie fehlt in der Liste der "
+                          "Veranstaltungen. Ihre Startdaten können nicht ausgegeben werden.")
+        .arg(ident);
+}
 
 Uebergabeprotokoll::Uebergabeprotokoll(TDataModule1 &dm, Rueckmeldung &rueckmeldung)
     : m_dm(dm), m_rueckmeldung(rueckmeldung)
@@ -171,10 +204,17 @@ int Uebergabeprotokoll::mannschaftsgroesse(const Berichtszeile &z)
     return groesse;
 }
 
-void Uebergabeprotokoll::freigeben()
+void Uebergabeprotokoll::freigeben(Protokollergebnis &erg)
 {
-    m_dm.co_Skarbel().ausfuehren(QStringLiteral("UPDATE TALBRIX SET Frei = ? WHERE Ident = ?"),
-                                 {QStringLiteral("J"), m_dm.AktIdent});
+    if (erg.fehler)
+        return;
+    const QSqlQuery q = m_dm.co_Skarbel().abfrage(QStringLiteral("UPDATE TALBRIX SET Frei = ? WHERE Ident = ?"),
+                                                  {QStringLiteral("J"), m_dm.AktIdent});
+    if (q.numRowsAffected() < 1) {
+        erg.ohneVeranstaltung = true;
+        return;
+    }
+    erg.freigegeben = true;
     if (Dataset *talbrix = m_dm.q_Talbrix(); talbrix && talbrix->istOffen() && !talbrix->wirdBearbeitet())
         talbrix->aktualisieren();
     if (exportFreigeben)
@@ -190,7 +230,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     Layout l(s, aufPapier);
     const TVerein &verein = m_dm.Vereinsdaten;
     const auto alter = [&verein](const Berichtszeile &z) {
-        return QString::number(Berichtsabfrage::Alter(verein.Sportjahr, z.jahrgang));
+        return QString::number(Berichtsabfrage::Alter(verein.Sportjahr, z));
     };
     const auto fortschritt = [this](int nr, qsizetype anzahl) {
         m_rueckmeldung.fortschritt(static_cast<int>(nr * 100 / anzahl));
@@ -290,7 +330,8 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     s.tabSetzen({Tabulator::NachVorigem, Ausrichtung::Mitte, 2.0, 3, aufPapier ? Rahmen::Kasten : 0, -1});
     {
         QSqlQuery q = m_dm.co_Skarbel().abfrage(
-            QStringLiteral("SELECT MitglNr, Abmeldung, Ergebnis\r\nFROM ERGEBNIS\r\nWHERE Ident = ?\r\nORDER BY MitglNr"),
+            QStringLiteral("SELECT MitglNr, Abmeldung, COALESCE(Ergebnis, 0)\r\nFROM ERGEBNIS\r\nWHERE Ident = ?\r\n"
+                           "ORDER BY MitglNr"),
             {m_dm.AktIdent});
         bool erste = true;
         QString vorher;
@@ -304,8 +345,8 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
                 ++erg.starts;
             else
                 ++erg.abmeldungen;
-            // 8: a result of 0 is missing, withdrawn or not
-            if (!q.value(2).isNull() && q.value(2).toDouble() == 0)
+            // 8: a result of 0 or none at all is missing, withdrawn or not
+            if (q.value(2).toDouble() == 0)
                 ++erg.fehlendeErgebnisse;
         }
     }
@@ -331,9 +372,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     }
 
     if (!erg.fehler) {
-        // 10: release and confirmation
-        freigeben();
-        erg.freigegeben = true;
+        // 10: the confirmation; the caller releases once the output is complete
         if (s.zeilenUebrig() < 16) {
             s.neueSeite();
             s.neueZeile();
@@ -389,16 +428,18 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     return erg;
 }
 
-Berichtsdokument Uebergabeprotokoll::papier(Protokollergebnis *ergebnis)
+Berichtsdokument Uebergabeprotokoll::papier(Protokollergebnis *ergebnis, const QSizeF &papier)
 {
     StatusAufraeumen aufraeumen(m_rueckmeldung);
     const QList<Berichtszeile> zeilen = teamzeilen();
     m_rueckmeldung.fortschritt(0);
     Papierschreiber schreiber;
+    schreiber.papierSetzen(papier);
     Seitenrahmen::aus(m_dm.settings(), m_dm.Versionstext).anwenden(schreiber);
     schreiber.beginnen();
-    const Protokollergebnis erg = drucken(schreiber, true, zeilen);
+    Protokollergebnis erg = drucken(schreiber, true, zeilen);
     schreiber.beenden();
+    freigeben(erg);
     if (ergebnis)
         *ergebnis = erg;
     return schreiber.dokument();
@@ -416,32 +457,34 @@ QString Uebergabeprotokoll::dateiname(const QString &vereinNr)
 QString Uebergabeprotokoll::rtf(Protokollergebnis *ergebnis)
 {
     const QList<Berichtszeile> zeilen = teamzeilen();
+    // No starts: no file, so no protocol of another event is replaced by an empty one.
+    if (zeilen.isEmpty())
+        return QString();
     TSettings &ini = m_dm.settings();
-    QString vereinNr;
-    if (zeilen.isEmpty()) {
-        m_rueckmeldung.hinweis(QStringLiteral("Für diese Auswahl sind keine Daten vorhanden"));
+    QString vereinNr = zeilen.first().vereinNr;
+    if (vereinNr.trimmed().isEmpty())
         vereinNr = m_dm.Vereinsdaten.VereinNr;
-    } else {
-        vereinNr = zeilen.first().vereinNr;
-    }
     const QString ordner = OrdnerMitSchraegstrich(ini.GetLaufwerkAus());
     const QString pfad = ordner + dateiname(vereinNr);
     if (QFileInfo::exists(pfad)
         && !m_rueckmeldung.frage(
             QStringLiteral("Die angegebene Datei ist schon vorhanden.\n\rSoll die Datei überschieben werden?")))
         throw Abbruch();
+    // A folder that cannot be made shows when the file is tried.
     if (ini.GetLaufwAuswahl() == QStringLiteral("J"))
         QDir().mkpath(ordner);
+    zielPruefen(pfad);
 
     StatusAufraeumen aufraeumen(m_rueckmeldung);
     m_rueckmeldung.fortschritt(0);
     RtfSchreiber schreiber;
     schreiber.beginnen();
-    const Protokollergebnis erg = drucken(schreiber, false, zeilen);
+    Protokollergebnis erg = drucken(schreiber, false, zeilen);
     schreiber.beenden();
+    // The old file stays until the new one is complete; the release waits for the file.
+    schreiber.speichern(pfad);
+    freigeben(erg);
     if (ergebnis)
         *ergebnis = erg;
-    // The old file stays until the new one is complete.
-    schreiber.speichern(pfad);
     return pfad;
 }

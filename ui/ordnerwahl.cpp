@@ -3,9 +3,16 @@
 #include "schtools.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 QString OrdnerWaehlen(QWidget *parent, const QString &titel)
 {
-    const QString ordner = QFileDialog::getExistingDirectory(parent, titel, QString(), QFileDialog::ShowDirsOnly);
+    return OrdnerWaehlenAb(parent, titel, QString());
+}
+
+QString OrdnerWaehlenAb(QWidget *parent, const QString &titel, const QString &start)
+{
+    const QString anfang = !start.isEmpty() && QFileInfo(start).isDir() ? start : QString();
+    const QString ordner = QFileDialog::getExistingDirectory(parent, titel, anfang, QFileDialog::ShowDirsOnly);
     return OrdnerMitSchraegstrich(ordner);
 }

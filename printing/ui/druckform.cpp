@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -154,9 +155,6 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     ed_Seite->setObjectName(QStringLiteral("ed_Seite"));
     ed_Seite->setToolTip(QStringLiteral("Einstellen der Seitenanzeige"));
     ed_Seite->setAlignment(Qt::AlignCenter);
-    QFont gross = ed_Seite->font();
-    gross.setPointSize(gross.pointSize() + 6);
-    ed_Seite->setFont(gross);
     ed_Seite->setMaximumWidth(80);
     bt_Vor = knopf(ts_Drucken, "bt_Vor", QString());
     bt_Vor->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
@@ -207,6 +205,12 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     SeitenknoepfeAktualisieren();
     AlleFormulareGestalten();
     FormularGestalten(this);
+    // The page number in a large font, twice the form's. The form's font is set in pixels
+    // (its point size reads -1), so the size is taken in pixels too.
+    QFont gross = font();
+    const int basis = gross.pixelSize() > 0 ? gross.pixelSize() : qRound(gross.pointSizeF() * logicalDpiY() / 72.0);
+    gross.setPixelSize(std::max(basis, 8) * 2);
+    ed_Seite->setFont(gross);
     pc_Druck->setCurrentWidget(ts_Ergebnisse);
 }
 
@@ -265,8 +269,15 @@ void TDruckForm::setVorschauZoom(double prozent)
 
 // --- Reports ---
 
+QSizeF TDruckForm::papier() const
+{
+    // As the page stands: landscape turns the paper.
+    return m_drucker->pageLayout().fullRect(QPageLayout::Millimeter).size() / 10.0;
+}
+
 void TDruckForm::bericht(const std::function<Berichtsdokument()> &erstellen)
 {
+    m_letzterBericht = erstellen;
     VorschauSchliessen();
     const bool fertig = Geschuetzt(this, [&] {
         const Berichtsdokument dok = erstellen();
@@ -279,42 +290,54 @@ void TDruckForm::bericht(const std::function<Berichtsdokument()> &erstellen)
 
 void TDruckForm::bt_EEingabeClick()
 {
-    bericht([this] { return Ergebniseingabeliste(dm(), haupt().rueckmeldung()); });
+    bericht([this] { return Ergebniseingabeliste(dm(), haupt().rueckmeldung(), papier()); });
 }
 
 void TDruckForm::bt_MErgebnisClick()
 {
-    bericht([this] { return Mannschaftsliste(dm(), haupt().rueckmeldung()); });
+    bericht([this] { return Mannschaftsliste(dm(), haupt().rueckmeldung(), papier()); });
 }
 
 void TDruckForm::bt_EinzelClick()
 {
-    bericht([this] {
+    // The warning is shown once, after the preview; a new layout for another paper repeats
+    // the release silently.
+    auto erg = std::make_shared<Protokollergebnis>();
+    bericht([this, erg] {
         Uebergabeprotokoll protokoll(dm(), haupt().rueckmeldung());
         protokoll.exportFreigeben = [this] { haupt().ExportFreigeben(true); };
-        return protokoll.papier();
+        return protokoll.papier(erg.get(), papier());
     });
+    if (erg->ohneVeranstaltung)
+        Dialoge::warnung(this, Uebergabeprotokoll::NichtFreigegeben(dm().AktIdent));
 }
 
 void TDruckForm::bt_EinzelRTFClick()
 {
     QString pfad;
+    Protokollergebnis erg;
     const bool fertig = Geschuetzt(this, [&] {
         Uebergabeprotokoll protokoll(dm(), haupt().rueckmeldung());
         protokoll.exportFreigeben = [this] { haupt().ExportFreigeben(true); };
-        pfad = protokoll.rtf();
+        pfad = protokoll.rtf(&erg);
     });
     if (!fertig) {
         bt_EinzelRTF->setFocus();
         return;
     }
+    if (pfad.isEmpty()) {
+        Dialoge::bestaetigung(this, Uebergabeprotokoll::KeineDaten);
+        return;
+    }
     Dialoge::bestaetigung(this, QStringLiteral("Die Übergabeliste ist als  ") + QFileInfo(pfad).fileName()
                                + QStringLiteral("\r\nim gewählten Ordner erstellt worden"));
+    if (erg.ohneVeranstaltung)
+        Dialoge::warnung(this, Uebergabeprotokoll::NichtFreigegeben(dm().AktIdent));
 }
 
 void TDruckForm::bt_PfadClick()
 {
-    const QString ordner = OrdnerWaehlen(this, QStringLiteral("Daten ausgeben"));
+    const QString ordner = OrdnerWaehlenAb(this, QStringLiteral("Daten ausgeben"), dm().settings().GetLaufwerkAus());
     // A cancelled dialog keeps the folder chosen before.
     if (ordner.isEmpty())
         return;
@@ -427,7 +450,7 @@ void TDruckForm::bt_DruckenClick()
     if (!m_dokument)
         return;
     const int n = seitenzahl();
-    m_drucker->setFromTo(0, 0);
+    m_drucker->setFromTo(1, n);
     m_drucker->setCopyCount(m_kopien);
     m_drucker->setPrintRange(QPrinter::AllPages);
     QPrintDialog dialog(m_drucker.get(), this);
@@ -474,10 +497,17 @@ void TDruckForm::bt_DruckenClick()
 void TDruckForm::bt_DruckerSetupClick()
 {
     const bool lief = m_dokument != nullptr;
-    QPrintDialog dialog(m_drucker.get(), this);
+    const QSizeF vorher = papier();
+    QPageSetupDialog dialog(m_drucker.get(), this);
     dialog.setWindowTitle(QStringLiteral("Druckereinstellungen"));
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    dialog.exec();
+    const bool bestaetigt = dialog.exec() == QDialog::Accepted;
+    // The page starts at the paper's corner whatever margins the dialog offered.
+    m_drucker->setFullPage(true);
+    if (lief && bestaetigt && papier() != vorher && m_letzterBericht) {
+        // The report shown was laid out on the old paper: it is made again on the new one.
+        bericht(m_letzterBericht);
+        return;
+    }
     if (lief) {
         // The preview starts again on the same file at its first page.
         sb_Druckvorschau->updatePreview();

@@ -41,6 +41,10 @@ public:
     int seitenzahl() const;
     int aktuelleSeite() const;
     int zoomModus() const { return FZoomMode; }
+    // The printer the form prints to, and its paper in cm as the page stands (the reports
+    // are laid out on it).
+    QPrinter *drucker() const { return m_drucker.get(); }
+    QSizeF papier() const;
 
     // The handlers, public so tests can run them without clicking.
     void bt_EEingabeClick();
@@ -90,6 +94,7 @@ private:
 
     std::unique_ptr<QPrinter> m_drucker;
     std::unique_ptr<Berichtsdokument> m_dokument;
+    std::function<Berichtsdokument()> m_letzterBericht; // made again when the paper changes
     QString m_druckdatei;
     int FZoomLockPreview = 0;
     int FZoomLockTrackBar = 0;

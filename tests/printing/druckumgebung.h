@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "testumgebung.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <memory>
 
@@ -65,6 +66,26 @@ public:
     {
         db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET Abmeldung = ? WHERE MitglNr = ? AND Disziplin = ?"),
                         {kennung, mitglNr, disziplin});
+    }
+
+    // A start without any result (NULL), as a database from before results defaulted to 0 may
+    // still hold: a column that no longer takes NULL is made to take it again first.
+    void ohneErgebnis(const QString &mitglNr, const QString &disziplin)
+    {
+        const QString sql = db().wert(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'ERGEBNIS'"))
+                                .toString();
+        QString ohnePflicht = sql;
+        ohnePflicht.replace(QRegularExpression(QStringLiteral("(\\n\\s*Ergebnis\\s+DECIMAL\\(6,1\\))[^,\\n]*")),
+                            QStringLiteral("\\1"));
+        if (ohnePflicht != sql) {
+            ohnePflicht.replace(QStringLiteral("CREATE TABLE ERGEBNIS"), QStringLiteral("CREATE TABLE ERGEBNIS_ALT"));
+            db().ausfuehren(ohnePflicht);
+            db().ausfuehren(QStringLiteral("INSERT INTO ERGEBNIS_ALT SELECT * FROM ERGEBNIS"));
+            db().ausfuehren(QStringLiteral("DROP TABLE ERGEBNIS"));
+            db().ausfuehren(QStringLiteral("ALTER TABLE ERGEBNIS_ALT RENAME TO ERGEBNIS"));
+        }
+        db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET Ergebnis = NULL WHERE MitglNr = ? AND Disziplin = ?"),
+                        {mitglNr, disziplin});
     }
 
     QString frei(int ident = RegelFixture::Veranstaltung)

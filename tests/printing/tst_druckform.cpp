@@ -4,9 +4,16 @@
 #include "druckform.h"
 #include "hauptfenster.h"
 #include "testfenster.h"
+#include "uebergabeprotokoll.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -40,7 +47,15 @@ private slots:
     void zoomSchieberBleibtBeimBlaettern();
     void fehlerBleibtAufDerAuswahl();
     void rtfMitHinweis();
+    void rtfLauf_data();
+    void rtfLauf();
+    void protokollOhneVeranstaltungWarnt();
+    void druckdialogSeitenbereich();
+    void seitenfeldGrosseSchrift();
+    void einstellungenWaehlenPapier();
     void pfadAbbrechenBehaeltOrdner();
+    void pfadDialogBeginntImAusgabeordner_data();
+    void pfadDialogBeginntImAusgabeordner();
     void schliessenSchreibtZoom();
 
 private:
@@ -190,7 +205,8 @@ void TstDruckForm::fehlerBleibtAufDerAuswahl()
 {
     m_u->start(Lind, QStringLiteral("110"), QStringLiteral("10"), 280);
     m_form->bt_Einzel->click();
-    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("'19x0' ist kein gültiger Integerwert")});
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral(
+                                    "Der Jahrgang „19x0“ des Mitglieds Lind, Max (Nr. 00000012) ist keine ganze Zahl.")});
     QCOMPARE(m_form->pc_Druck->currentWidget(), m_form->ts_Ergebnisse);
     QVERIFY(!m_form->vorschauLaeuft());
     QCOMPARE(m_fenster->freigaben, QList<bool>());
@@ -215,6 +231,162 @@ void TstDruckForm::rtfMitHinweis()
     m_form->bt_EinzelRTF->click();
     QCOMPARE(m_fenster->protokoll.fragen.size(), 1);
     QCOMPARE(m_skript->texte(), QStringList());
+}
+
+void TstDruckForm::rtfLauf_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QList<int>>("arten"); // Dialoge::Art of each box in turn
+    QTest::addColumn<QString>("text");     // of the first box; empty: the success notice
+    QTest::addColumn<bool>("freigabe");
+    const int hinweis = int(Dialoge::Art::Hinweis);
+    QTest::newRow("ohne Starts") << "ohneStarts" << QList<int>{hinweis} << Uebergabeprotokoll::KeineDaten << false;
+    QTest::newRow("Ordner fehlt") << "ordnerFehlt" << QList<int>{int(Dialoge::Art::Fehler)}
+                                  << "Die Datei „%1fehlt/4711.RTF“ kann nicht erstellt werden: der Ordner „%1fehlt“ "
+                                     "ist nicht vorhanden."
+                                  << false;
+    QTest::newRow("leere Vereinsnummer") << "leereVereinNr" << QList<int>{hinweis}
+                                         << "Die Übergabeliste ist als  0815.RTF\r\nim gewählten Ordner erstellt worden"
+                                         << true;
+}
+
+void TstDruckForm::rtfLauf()
+{
+    QFETCH(QString, fall);
+    QFETCH(QList<int>, arten);
+    QFETCH(QString, text);
+    QFETCH(bool, freigabe);
+    const QString ordner = m_u->ordner.ordner();
+    const QString alt = m_u->ordner.schreiben(QStringLiteral("aus/4711.RTF"), "Protokoll der Veranstaltung 1");
+    m_u->ini().SetLaufwerkAus(m_u->ordner.datei(QStringLiteral("aus/")));
+    m_u->vollstaendigeMannschaft();
+    if (fall == QStringLiteral("ohneStarts")) {
+        m_u->datenmodul->AktIdent = AndereVeranstaltung;
+    } else if (fall == QStringLiteral("ordnerFehlt")) {
+        m_u->ini().SetLaufwerkAus(ordner + QStringLiteral("fehlt/"));
+        text = text.arg(ordner);
+    } else if (fall == QStringLiteral("leereVereinNr")) {
+        m_u->datenmodul->Vereinsdaten.VereinNr = QStringLiteral("0815");
+        m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ''"));
+    }
+    m_form->bt_EinzelRTF->click();
+    QList<int> gezeigt;
+    for (const DialogSkript::Eintrag &e : m_skript->protokoll())
+        gezeigt << int(e.art);
+    QCOMPARE(gezeigt, arten);
+    QCOMPARE(m_skript->texte().value(0), text);
+    QCOMPARE(m_fenster->freigaben, freigabe ? QList<bool>{true} : QList<bool>());
+    QCOMPARE(m_u->frei(), freigabe ? QStringLiteral("J") : QStringLiteral("N"));
+    QCOMPARE(m_u->frei(AndereVeranstaltung), QStringLiteral("N"));
+    // Event 1's protocol is never replaced by another run's.
+    QFile f(alt);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Protokoll der Veranstaltung 1"));
+    QCOMPARE(m_fenster->protokoll.fragen, QStringList());
+    QCOMPARE(m_form->pc_Druck->currentWidget(), m_form->ts_Ergebnisse);
+}
+
+void TstDruckForm::protokollOhneVeranstaltungWarnt()
+{
+    m_u->db().ausfuehren(QStringLiteral("DELETE FROM TALBRIX WHERE Ident = ?"), {Veranstaltung});
+    m_u->vollstaendigeMannschaft();
+    m_form->bt_Einzel->click();
+    QVERIFY(m_form->vorschauLaeuft());
+    QCOMPARE(m_skript->protokoll().size(), 1);
+    QCOMPARE(m_skript->protokoll().first().art, Dialoge::Art::Warnung);
+    QCOMPARE(m_skript->texte(), QStringList{Uebergabeprotokoll::NichtFreigegeben(Veranstaltung)});
+    QCOMPARE(m_fenster->freigaben, QList<bool>());
+    QCOMPARE(m_u->db().wert(QStringLiteral("SELECT COUNT(*) FROM TALBRIX WHERE Ident = ?"), {Veranstaltung}).toInt(), 0);
+}
+
+void TstDruckForm::druckdialogSeitenbereich()
+{
+    vieleStarts(80);
+    m_form->bt_EEingabe->click();
+    const int n = m_form->seitenzahl();
+    QVERIFY(n >= 2);
+    int von = -1;
+    int bis = -1;
+    int hoechste = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        von = dialog->fromPage();
+        bis = dialog->toPage();
+        hoechste = dialog->maxPage();
+        dialog->reject();
+    });
+    m_form->bt_DruckenClick();
+    QCOMPARE(von, 1);
+    QCOMPARE(bis, n);
+    QCOMPARE(hoechste, n);
+}
+
+void TstDruckForm::seitenfeldGrosseSchrift()
+{
+    const int formular = QFontInfo(m_form->font()).pixelSize();
+    const int seite = QFontInfo(m_form->ed_Seite->font()).pixelSize();
+    QVERIFY2(seite >= 2 * formular - 1, qPrintable(QStringLiteral("%1 / %2").arg(seite).arg(formular)));
+    QVERIFY(seite >= 16);
+}
+
+void TstDruckForm::einstellungenWaehlenPapier()
+{
+    vieleStarts(40);
+    m_form->bt_EEingabe->click();
+    const int a4Seiten = m_form->seitenzahl();
+    QPrinter *gezeigt = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        gezeigt = dialog->printer();
+        // The officer's choice: A5 landscape.
+        if (auto *format = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo")))
+            format->setCurrentIndex(format->findText(QStringLiteral("A5"), Qt::MatchStartsWith));
+        if (auto *quer = dialog->findChild<QRadioButton *>(QStringLiteral("landscape")))
+            quer->click();
+        dialog->accept();
+    });
+    m_form->bt_DruckerSetup->click();
+    QCOMPARE(gezeigt, m_form->drucker());
+    QCOMPARE(m_skript->texte(), QStringList());
+    // The report shown is laid out again on the paper chosen.
+    QVERIFY(m_form->vorschauLaeuft());
+    QCOMPARE(m_form->papier(), QSizeF(21.0, 14.8));
+    QCOMPARE(m_form->dokument()->papier, QSizeF(21.0, 14.8));
+    QVERIFY(m_form->seitenzahl() > a4Seiten);
+    QCOMPARE(m_form->sb_Druckvorschau->pageCount(), m_form->seitenzahl());
+    // And so are the next reports.
+    m_form->bt_MErgebnis->click();
+    QCOMPARE(m_form->dokument()->papier, QSizeF(21.0, 14.8));
+}
+
+void TstDruckForm::pfadDialogBeginntImAusgabeordner_data()
+{
+    QTest::addColumn<bool>("vorhanden");
+    QTest::newRow("vorhanden") << true;
+    QTest::newRow("fehlt") << false;
+}
+
+void TstDruckForm::pfadDialogBeginntImAusgabeordner()
+{
+    QFETCH(bool, vorhanden);
+    const QString aus = m_u->ordner.datei(QStringLiteral("ausgabe/"));
+    if (vorhanden)
+        QVERIFY(QDir().mkpath(aus));
+    m_u->ini().SetLaufwerkAus(aus);
+    QString gezeigt;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            gezeigt = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    m_form->bt_PfadClick();
+    QVERIFY(!gezeigt.isEmpty());
+    QCOMPARE(gezeigt == QDir(aus).absolutePath(), vorhanden);
 }
 
 void TstDruckForm::pfadAbbrechenBehaeltOrdner()

@@ -3,6 +3,9 @@
 #include "ergebnislisten.h"
 #include "fehler.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace RegelFixture;
@@ -54,6 +57,8 @@ private slots:
     void mannschaftslisteEinzelstarterNameEinmal();
     void titelUngeschnitten();
     void jahrgangKeineZahl();
+    void eingabelisteOhneErgebnisZeigtNull();
+    void a5QuerAlsPdf();
 
 private:
     std::unique_ptr<DruckUmgebung> m_u;
@@ -204,10 +209,80 @@ void TstErgebnislisten::titelUngeschnitten()
 void TstErgebnislisten::jahrgangKeineZahl()
 {
     m_u->start(Lind, QStringLiteral("110"), QStringLiteral("10"), 280);
-    QVERIFY_THROWS_EXCEPTION(Fehler, Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung));
-    QVERIFY_THROWS_EXCEPTION(Fehler, Mannschaftsliste(*m_u->datenmodul, m_u->rueckmeldung));
+    // The member is named, not only the text that is no number.
+    const QString meldung = QStringLiteral("Der Jahrgang „19x0“ des Mitglieds Lind, Max (Nr. 00000012) ist keine ganze Zahl.");
+    for (const auto &liste : {Ergebniseingabeliste, Mannschaftsliste}) {
+        try {
+            liste(*m_u->datenmodul, m_u->rueckmeldung, Berichtsdokument::A4);
+            QFAIL("kein Fehler");
+        } catch (const Fehler &f) {
+            QCOMPARE(f.meldung(), meldung);
+        }
+    }
     QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
     QCOMPARE(m_u->rueckmeldung.aktuellerFortschritt, 0);
+}
+
+void TstErgebnislisten::eingabelisteOhneErgebnisZeigtNull()
+{
+    const QString lg = QStringLiteral("110");
+    m_u->start(Adler, lg, QStringLiteral("10"), 280);
+    m_u->start(Eck, lg, QStringLiteral("10"), 270);
+    m_u->ohneErgebnis(Eck, lg);
+    const QStringList t = texte(Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung));
+    const int i = t.indexOf(QStringLiteral("Eck, Frieda"));
+    QVERIFY(i > 0);
+    QCOMPARE(t.mid(i, 5), (QStringList{"Eck, Frieda", "34", "Luftgewehr", "10", "0"}));
+}
+
+void TstErgebnislisten::a5QuerAlsPdf()
+{
+    for (int i = 0; i < 40; ++i) {
+        const QString nr = QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0'));
+        RegelFixture::mitgliedAnlegen(m_u->db(), nr, QStringLiteral("Zander%1").arg(i, 2, 10, QLatin1Char('0')),
+                                      QStringLiteral("Uwe"), QStringLiteral("1990"), QStringLiteral("M"),
+                                      QStringLiteral("N"));
+        m_u->start(nr, QStringLiteral("110"), QStringLiteral("10"), 200 + i);
+    }
+    const QSizeF a5quer(21.0, 14.8);
+    const Berichtsdokument a4 = Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung);
+    const Berichtsdokument a5 = Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung, a5quer);
+    QCOMPARE(a5.papier, a5quer);
+    QVERIFY(a5.seitenzahl() > a4.seitenzahl()); // fewer lines fit on the lower page
+    // Every element stays on the paper; the footer sits in the bottom margin of the A5 page.
+    for (const QList<Element> &seite : a5.seiten)
+        for (const Element &e : seite) {
+            QVERIFY(e.a.x() <= 21.0 && e.a.y() <= 14.8);
+            if (e.text.startsWith(QStringLiteral("Seite ")))
+                QVERIFY(e.a.y() > 14.8 - 2.0);
+        }
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("a5.pdf"));
+    a5.alsPdf(pdf);
+    const auto lauf = [](const QString &programm, const QStringList &argumente) {
+        QProcess p;
+        p.start(programm, argumente);
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString info = lauf(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(!info.isEmpty(), "pdfinfo fehlt (poppler-utils)");
+    const QRegularExpressionMatch groesse =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    QVERIFY2(groesse.hasMatch(), qPrintable(info));
+    // A5 landscape: 210 x 148 mm = 595.3 x 419.5 pt.
+    QVERIFY(qAbs(groesse.captured(1).toDouble() - 595.3) < 1);
+    QVERIFY(qAbs(groesse.captured(2).toDouble() - 419.5) < 1);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(a5.seitenzahl()))), qPrintable(info));
+
+    const QString text = lauf(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(!text.isEmpty(), "pdftotext fehlt (poppler-utils)");
+    for (const QString &t : {QStringLiteral("Ergebniseingabeliste"), QStringLiteral("Zander00, Uwe"),
+                             QStringLiteral("Zander39, Uwe"), QStringLiteral("Luftgewehr"),
+                             QStringLiteral("Seite %1").arg(a5.seitenzahl())})
+        QVERIFY2(text.contains(t), qPrintable(t));
 }
 
 QTEST_MAIN(TstErgebnislisten)

@@ -29,13 +29,21 @@ private slots:
     void seitenumbruchWiederholtKopf();
     void spaltentitelUngeschnitten();
     void jahrgangKeineZahl();
+    void ohneVeranstaltungKeineFreigabe_data();
+    void ohneVeranstaltungKeineFreigabe();
+    void steuerzeichenInTexten_data();
+    void steuerzeichenInTexten();
 
     void rtfDatei();
     void rtfUeberschreiben_data();
     void rtfUeberschreiben();
     void rtfOrdnerAnlegen();
-    void rtfOrdnerFehltGibtTrotzdemFrei();
-    void rtfDateinameAusDaten();
+    void rtfZielNichtBeschreibbar_data();
+    void rtfZielNichtBeschreibbar();
+    void rtfOhneStartsLaesstDateiInRuhe();
+    void rtfDateiname_data();
+    void rtfDateiname();
+    void rtfSpaltenJeZeile();
 
 private:
     Protokollergebnis papier(QStringList *texte = nullptr, int *seiten = nullptr);
@@ -103,6 +111,12 @@ void TstUebergabeprotokoll::fehlerVerhindernFreigabe_data()
                                 << "Bei 1 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
     QTest::newRow("abgemeldet mit Ergebnis 0") << "abgemeldetOhneErgebnis" << true << 1
                                                << "Bei 1 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
+    QTest::newRow("Ergebnis NULL") << "ergebnisNull" << true << 1
+                                   << "Bei 1 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
+    QTest::newRow("abgemeldet mit Ergebnis NULL") << "abgemeldetErgebnisNull" << true << 1
+                                                  << "Bei 1 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
+    QTest::newRow("NULL und 0 zählen zusammen") << "nullUndNull" << true << 1
+                                                << "Bei 2 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
     QTest::newRow("abgemeldet zählt in der Mannschaft") << "abgemeldetInMannschaft" << false << 1 << "";
     QTest::newRow("Klasse ohne Wertung") << "ohneWertung" << false << 0 << "";
 }
@@ -128,6 +142,20 @@ void TstUebergabeprotokoll::fehlerVerhindernFreigabe()
         m_u->vollstaendigeMannschaft();
         m_u->start(Eck, lg, QStringLiteral("11"), 0);
         m_u->abmelden(Eck, lg);
+    } else if (fall == QStringLiteral("ergebnisNull")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->start(Eck, lg, QStringLiteral("11"), 270);
+        m_u->ohneErgebnis(Eck, lg);
+    } else if (fall == QStringLiteral("abgemeldetErgebnisNull")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->start(Eck, lg, QStringLiteral("11"), 270);
+        m_u->ohneErgebnis(Eck, lg);
+        m_u->abmelden(Eck, lg);
+    } else if (fall == QStringLiteral("nullUndNull")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->start(Eck, lg, QStringLiteral("11"), 270);
+        m_u->ohneErgebnis(Eck, lg);
+        m_u->start(Fink, QStringLiteral("120"), QStringLiteral("20"), 0);
     } else if (fall == QStringLiteral("abgemeldetInMannschaft")) {
         m_u->vollstaendigeMannschaft();
         m_u->abmelden(Brand, lg);
@@ -263,7 +291,9 @@ void TstUebergabeprotokoll::jahrgangKeineZahl()
         p.papier();
         QFAIL("kein Fehler");
     } catch (const Fehler &f) {
-        QCOMPARE(f.meldung(), QStringLiteral("'19x0' ist kein gültiger Integerwert"));
+        // The member is named, so the officer knows whom to mend.
+        QCOMPARE(f.meldung(),
+                 QStringLiteral("Der Jahrgang „19x0“ des Mitglieds Lind, Max (Nr. 00000012) ist keine ganze Zahl."));
     }
     QCOMPARE(m_u->frei(), QStringLiteral("N"));
     QCOMPARE(m_freigaben, 0);
@@ -351,34 +381,224 @@ void TstUebergabeprotokoll::rtfOrdnerAnlegen()
     QVERIFY(QFile::exists(ziel + QStringLiteral("4711.RTF")));
 }
 
-void TstUebergabeprotokoll::rtfOrdnerFehltGibtTrotzdemFrei()
+void TstUebergabeprotokoll::rtfZielNichtBeschreibbar_data()
 {
-    const QString ziel = m_u->ordner.datei(QStringLiteral("fehlt/"));
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<QString>("laufwAuswahl");
+    QTest::newRow("Ordner fehlt") << "fehlt" << "N";
+    QTest::newRow("Ordner lässt sich nicht anlegen") << "unterDatei" << "J";
+    QTest::newRow("Ziel ist ein Ordner") << "zielOrdner" << "N";
+}
+
+void TstUebergabeprotokoll::rtfZielNichtBeschreibbar()
+{
+    QFETCH(QString, fall);
+    QFETCH(QString, laufwAuswahl);
+    QString ziel = m_u->ordner.datei(QStringLiteral("fehlt/"));
+    if (fall == QStringLiteral("unterDatei")) {
+        m_u->ordner.schreiben(QStringLiteral("datei"), "keine Ordner");
+        ziel = m_u->ordner.datei(QStringLiteral("datei/unter/"));
+    } else if (fall == QStringLiteral("zielOrdner")) {
+        ziel = m_u->ordner.datei(QStringLiteral("aus/"));
+        QVERIFY(QDir().mkpath(ziel + QStringLiteral("4711.RTF")));
+    }
     m_u->ini().SetLaufwerkAus(ziel);
-    m_u->ini().SetLaufwAuswahl(QStringLiteral("N"));
+    m_u->ini().SetLaufwAuswahl(laufwAuswahl);
     m_u->vollstaendigeMannschaft();
     Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
     p.exportFreigeben = [this] { ++m_freigaben; };
-    QVERIFY_THROWS_EXCEPTION(Fehler, p.rtf());
-    QVERIFY(!QDir(ziel).exists());
-    // The layout ran before the file was written: the release stands.
-    QCOMPARE(m_u->frei(), QStringLiteral("J"));
-    QCOMPARE(m_freigaben, 1);
+    try {
+        p.rtf();
+        QFAIL("kein Fehler");
+    } catch (const Fehler &f) {
+        QVERIFY2(f.meldung().contains(QStringLiteral("„") + ziel + QStringLiteral("4711.RTF“")), qPrintable(f.meldung()));
+    }
+    // No file, and an error-free protocol without its file releases nothing.
+    QVERIFY(!QFileInfo(ziel + QStringLiteral("4711.RTF")).isFile());
+    QCOMPARE(m_u->frei(), QStringLiteral("N"));
+    QCOMPARE(m_freigaben, 0);
+    QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
+    // Nothing left behind in a folder that exists.
+    if (fall == QStringLiteral("zielOrdner"))
+        QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-void TstUebergabeprotokoll::rtfDateinameAusDaten()
+void TstUebergabeprotokoll::rtfOhneStartsLaesstDateiInRuhe()
 {
-    QCOMPARE(Uebergabeprotokoll::dateiname(QStringLiteral("4711")), QStringLiteral("4711.RTF"));
-    for (const char *nr : {"", "../x", "a/b", "a\\b", ".."})
-        QVERIFY_THROWS_EXCEPTION(Fehler, Uebergabeprotokoll::dateiname(QString::fromUtf8(nr)));
-    // Without starts the club record names the file, after the notice.
-    const QString ziel = m_u->ordner.ordner();
+    // Event 1's protocol is in the folder; event 2 has no starts.
+    const QString ziel = m_u->ordner.datei(QStringLiteral("aus/"));
     m_u->ini().SetLaufwerkAus(ziel);
+    m_u->ordner.schreiben(QStringLiteral("aus/4711.RTF"), "Protokoll der Veranstaltung 1");
+    m_u->vollstaendigeMannschaft();
+    m_u->datenmodul->AktIdent = AndereVeranstaltung;
     Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
-    QCOMPARE(p.rtf(), ziel + QStringLiteral("4711.RTF"));
-    QCOMPARE(m_u->rueckmeldung.hinweise,
-             QStringList{QStringLiteral("Für diese Auswahl sind keine Daten vorhanden")});
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    QCOMPARE(p.rtf(), QString());
+    QCOMPARE(m_u->rueckmeldung.fragen, QStringList());
+    QFile f(ziel + QStringLiteral("4711.RTF"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Protokoll der Veranstaltung 1"));
+    QCOMPARE(QDir(ziel).entryList(QDir::Files), QStringList{QStringLiteral("4711.RTF")});
+    QCOMPARE(m_u->frei(AndereVeranstaltung), QStringLiteral("N"));
+    QCOMPARE(m_u->frei(), QStringLiteral("N"));
+    QCOMPARE(m_freigaben, 0);
+}
+
+void TstUebergabeprotokoll::rtfDateiname_data()
+{
+    QTest::addColumn<QVariant>("vereinNr"); // of the starts; invalid: NULL
+    QTest::addColumn<QString>("datei");      // empty: refused
+    QTest::newRow("Nummer des Starts") << QVariant(QStringLiteral("4711")) << "4711.RTF";
+    QTest::newRow("leer: Vereinsdaten") << QVariant(QStringLiteral("")) << "0815.RTF";
+    QTest::newRow("Leerzeichen: Vereinsdaten") << QVariant(QStringLiteral("  ")) << "0815.RTF";
+    QTest::newRow("NULL: Vereinsdaten") << QVariant() << "0815.RTF";
+    QTest::newRow("aus dem Ordner hinaus") << QVariant(QStringLiteral("../x")) << "";
+    QTest::newRow("Unterordner") << QVariant(QStringLiteral("a/b")) << "";
+}
+
+void TstUebergabeprotokoll::rtfDateiname()
+{
+    QFETCH(QVariant, vereinNr);
+    QFETCH(QString, datei);
+    const QString ziel = m_u->ordner.datei(QStringLiteral("aus/"));
+    QDir().mkpath(ziel);
+    m_u->ini().SetLaufwerkAus(ziel);
+    m_u->datenmodul->Vereinsdaten.VereinNr = QStringLiteral("0815");
+    m_u->vollstaendigeMannschaft();
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ?"),
+                         {vereinNr.isValid() ? vereinNr : nullText()});
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    if (datei.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(Fehler, p.rtf());
+        QCOMPARE(m_u->frei(), QStringLiteral("N"));
+        QCOMPARE(m_freigaben, 0);
+        QVERIFY(!QFile::exists(m_u->ordner.datei(QStringLiteral("x.RTF"))));
+        QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList());
+        return;
+    }
+    QCOMPARE(p.rtf(), ziel + datei);
+    QCOMPARE(QDir(ziel).entryList(QDir::Files), QStringList{datei});
     QCOMPARE(m_u->frei(), QStringLiteral("J"));
+}
+
+void TstUebergabeprotokoll::ohneVeranstaltungKeineFreigabe_data()
+{
+    QTest::addColumn<bool>("aufPapier");
+    QTest::newRow("Papier") << true;
+    QTest::newRow("RTF") << false;
+}
+
+void TstUebergabeprotokoll::ohneVeranstaltungKeineFreigabe()
+{
+    QFETCH(bool, aufPapier);
+    m_u->db().ausfuehren(QStringLiteral("DELETE FROM TALBRIX WHERE Ident = ?"), {Veranstaltung});
+    m_u->ini().SetLaufwerkAus(m_u->ordner.ordner());
+    m_u->vollstaendigeMannschaft();
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    Protokollergebnis erg;
+    if (aufPapier)
+        p.papier(&erg);
+    else
+        QVERIFY(QFile::exists(p.rtf(&erg)));
+    QVERIFY(!erg.fehler);
+    QVERIFY(!erg.freigegeben);
+    QVERIFY(erg.ohneVeranstaltung);
+    QCOMPARE(m_freigaben, 0);
+    QCOMPARE(m_u->db().wert(QStringLiteral("SELECT COUNT(*) FROM TALBRIX WHERE Ident = ?"), {Veranstaltung}).toInt(), 0);
+    QCOMPARE(m_u->frei(AndereVeranstaltung), QStringLiteral("N"));
+    QVERIFY(Uebergabeprotokoll::NichtFreigegeben(Veranstaltung).contains(QStringLiteral("nicht freigegeben")));
+}
+
+void TstUebergabeprotokoll::steuerzeichenInTexten_data()
+{
+    QTest::addColumn<QString>("zeichen");
+    QTest::addColumn<QString>("blanks");
+    QTest::newRow("TAB") << "\t" << " ";
+    QTest::newRow("CR") << "\r" << " ";
+    QTest::newRow("LF") << "\n" << " ";
+    QTest::newRow("CR LF") << "\r\n" << "  ";
+}
+
+void TstUebergabeprotokoll::steuerzeichenInTexten()
+{
+    QFETCH(QString, zeichen);
+    QFETCH(QString, blanks);
+    const QString klasse = u'1' + zeichen + u'0';
+    m_u->start(Adler, QStringLiteral("110"), QStringLiteral("10"), 280);
+    m_u->db().ausfuehren(QStringLiteral("UPDATE MITGLIED SET Name = ? WHERE MitglNr = ?"), {QStringLiteral("Ad") + zeichen + QStringLiteral("ler"), Adler});
+    m_u->db().ausfuehren(QStringLiteral("UPDATE DISZIPLIN SET Name = ? WHERE Disziplin = '110'"),
+                         {QStringLiteral("Luft") + zeichen + QStringLiteral("gewehr")});
+    m_u->db().ausfuehren(QStringLiteral("UPDATE KLASSE SET Klasse = ? WHERE Ident = ? AND Klasse = '10'"),
+                         {klasse, Veranstaltung});
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET EKlasse = ?"), {klasse});
+    const QString name = QStringLiteral("Ad") + blanks + QStringLiteral("ler, Bernd");
+    const QStringList zeile{name, "21", QStringLiteral("Luft") + blanks + QStringLiteral("gewehr"), u'1' + blanks + u'0', "", "280"};
+
+    QStringList texte;
+    papier(&texte);
+    const int i = texte.indexOf(name);
+    QVERIFY2(i >= 0, qPrintable(texte.join(u'|')));
+    QCOMPARE(texte.mid(i, 6), (QStringList{name, "21", zeile.at(2), zeile.at(3), "280", "Statistik"}));
+
+    m_u->ini().SetLaufwerkAus(m_u->ordner.ordner());
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    QFile f(p.rtf());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    QVERIFY(!rtf.contains("\\'09") && !rtf.contains("\\'0d") && !rtf.contains("\\'0a"));
+    for (const QByteArray &absatz : rtf.split('\n'))
+        if (absatz.contains(RtfSchreiber::kodieren(name)))
+            for (const QString &t : zeile)
+                QVERIFY2(t.isEmpty() || absatz.contains("\\tab{\\fs20 " + RtfSchreiber::kodieren(t) + '}'), absatz.constData());
+}
+
+void TstUebergabeprotokoll::rtfSpaltenJeZeile()
+{
+    // Rows with empty cells (no team, no withdrawal, a member's second start without name) and
+    // a discipline name wider than its column.
+    const QString lang = QStringLiteral("Luftpistole mit einem Namen, der nicht in seine Spalte passt");
+    m_u->db().ausfuehren(QStringLiteral("UPDATE DISZIPLIN SET Name = ? WHERE Disziplin = '120'"), {lang});
+    m_u->vollstaendigeMannschaft();
+    m_u->start(Brand, QStringLiteral("120"), QStringLiteral("10"), 95.5);
+    m_u->start(Eck, QStringLiteral("110"), QStringLiteral("11"), 270);
+    m_u->abmelden(Eck, QStringLiteral("110"));
+    m_u->ini().SetLaufwerkAus(m_u->ordner.ordner());
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    QFile f(p.rtf());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> absaetze = f.readAll().split('\n');
+
+    int tabellenzeilen = 0;
+    int statistik = 0;
+    for (const QByteArray &a : absaetze) {
+        const qsizetype tabs = a.count("\\tab");
+        if (a.contains("{\\fs20 Name}") || a.contains("{\\fs20 Luft") || a.contains("{\\fs20 Sportpistole}")) {
+            QVERIFY2(tabs == 7, a.constData());
+            ++tabellenzeilen;
+        } else if (a.contains("{\\fs20 Anzahl ")) {
+            QVERIFY2(tabs == 2, a.constData());
+            ++statistik;
+        }
+    }
+    // Three headings, the team of three, and five starts by member.
+    QCOMPARE(tabellenzeilen, 3 + 3 + 5);
+    QCOMPARE(statistik, 4);
+
+    // The long name is cut inside its column: a beginning shows, the whole does not.
+    const QByteArray alles = absaetze.join('\n');
+    QVERIFY(alles.contains("{\\fs20 Luftpistole mit"));
+    QVERIFY(!alles.contains(lang.toLatin1()));
+    RtfSchreiber mass;
+    for (const QByteArray &a : absaetze) {
+        const qsizetype i = a.indexOf("{\\fs20 Luftpistole mit");
+        if (i < 0)
+            continue;
+        const QByteArray text = a.mid(i + 7, a.indexOf('}', i) - i - 7);
+        QVERIFY(lang.startsWith(QString::fromLatin1(text)));
+        QVERIFY(mass.textBreite(QString::fromLatin1(text)) <= 5.1 - 0.0762 + 1e-9);
+    }
 }
 
 QTEST_MAIN(TstUebergabeprotokoll)
