@@ -1,9 +1,8 @@
 #include "rtfschreiber.h"
 
-#include "fehler.h"
+#include "sicheredatei.h"
 #include "win1252.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -148,10 +147,5 @@ QByteArray RtfSchreiber::inhalt() const
 
 void RtfSchreiber::speichern(const QString &pfad) const
 {
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
-        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht erstellt werden.\n%2").arg(pfad, datei.errorString()));
-    const QByteArray bytes = inhalt();
-    if (datei.write(bytes) != bytes.size() || !datei.commit())
-        throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n%2").arg(pfad, datei.errorString()));
+    DateiSicherSchreiben(pfad, inhalt());
 }

@@ -17,8 +17,8 @@ public:
 
     // The complete file (header, paragraphs, closing brace) as it stands now.
     QByteArray inhalt() const;
-    // Writes the file under a temporary name and renames it over an existing one, so no half
-    // file remains. Raises a Fehler when the file cannot be written.
+    // Replaces the file only with the complete new one; raises a Fehler naming the file when
+    // it cannot be written (the old file stays).
     void speichern(const QString &pfad) const;
 
     // One text as RTF (escapes).

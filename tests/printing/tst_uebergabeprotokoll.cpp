@@ -2,9 +2,11 @@
 
 #include "fehler.h"
 #include "rtfschreiber.h"
+#include "sicheredatei.h"
 #include "uebergabeprotokoll.h"
 
 #include <QDir>
+#include <cerrno>
 #include <QFile>
 #include <QtTest>
 
@@ -60,6 +62,7 @@ void TstUebergabeprotokoll::init()
 
 void TstUebergabeprotokoll::cleanup()
 {
+    SicheresSchreiben::fehlerErzwingen(0, 0);
     m_u.reset();
 }
 
@@ -388,6 +391,7 @@ void TstUebergabeprotokoll::rtfZielNichtBeschreibbar_data()
     QTest::newRow("Ordner fehlt") << "fehlt" << "N";
     QTest::newRow("Ordner lässt sich nicht anlegen") << "unterDatei" << "J";
     QTest::newRow("Ziel ist ein Ordner") << "zielOrdner" << "N";
+    QTest::newRow("Datenträger beim Schreiben voll") << "voll" << "N";
 }
 
 void TstUebergabeprotokoll::rtfZielNichtBeschreibbar()
@@ -401,26 +405,40 @@ void TstUebergabeprotokoll::rtfZielNichtBeschreibbar()
     } else if (fall == QStringLiteral("zielOrdner")) {
         ziel = m_u->ordner.datei(QStringLiteral("aus/"));
         QVERIFY(QDir().mkpath(ziel + QStringLiteral("4711.RTF")));
+    } else if (fall == QStringLiteral("voll")) {
+        ziel = m_u->ordner.datei(QStringLiteral("aus/"));
+        m_u->ordner.schreiben(QStringLiteral("aus/4711.RTF"), "altes Protokoll");
     }
     m_u->ini().SetLaufwerkAus(ziel);
     m_u->ini().SetLaufwAuswahl(laufwAuswahl);
     m_u->vollstaendigeMannschaft();
     Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
     p.exportFreigeben = [this] { ++m_freigaben; };
+    if (fall == QStringLiteral("voll"))
+        SicheresSchreiben::fehlerErzwingen(2, ENOSPC); // the first write of the new file
     try {
         p.rtf();
         QFAIL("kein Fehler");
     } catch (const Fehler &f) {
         QVERIFY2(f.meldung().contains(QStringLiteral("„") + ziel + QStringLiteral("4711.RTF“")), qPrintable(f.meldung()));
     }
-    // No file, and an error-free protocol without its file releases nothing.
-    QVERIFY(!QFileInfo(ziel + QStringLiteral("4711.RTF")).isFile());
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    // No new file, and an error-free protocol without its file releases nothing.
+    if (fall == QStringLiteral("voll")) {
+        QFile alt(ziel + QStringLiteral("4711.RTF"));
+        QVERIFY(alt.open(QIODevice::ReadOnly));
+        QCOMPARE(alt.readAll(), QByteArray("altes Protokoll"));
+    } else {
+        QVERIFY(!QFileInfo(ziel + QStringLiteral("4711.RTF")).isFile());
+    }
     QCOMPARE(m_u->frei(), QStringLiteral("N"));
     QCOMPARE(m_freigaben, 0);
     QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
     // Nothing left behind in a folder that exists.
     if (fall == QStringLiteral("zielOrdner"))
         QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (fall == QStringLiteral("voll"))
+        QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("4711.RTF")});
 }
 
 void TstUebergabeprotokoll::rtfOhneStartsLaesstDateiInRuhe()
