@@ -366,6 +366,11 @@ TMitglied mitgliedLesen(const QString &zeile, const Fundort &ort)
     Feldleser f(zeile, ort, 15);
     TMitglied m;
     m.Schluessel = f.text("Schlüssel", 10);
+    // The member number is the key's tail; a member without one could not be told apart
+    // from the next such member, nor found again by his starts.
+    if (mitglNrAusSchluessel(m.Schluessel).trimmed().isEmpty())
+        throw EingabeFehler(QStringLiteral("Der Schlüssel „%1“ im Feld Schlüssel ergibt keine Mitgliedsnummer.\n%2")
+                                .arg(m.Schluessel, ort.text()));
     m.Name = f.text("Name", 25);
     m.Vorname = f.text("Vorname", 20);
     m.Jahrgang = f.text("Jahrgang", 4);

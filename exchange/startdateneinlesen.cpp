@@ -175,9 +175,9 @@ Auflistung StartdatenEinlesen::auflisten()
 
 void StartdatenEinlesen::versionenPruefen(const QString &jahrhundert) const
 {
+    // Without any member file the version letters have nothing to check; the search for
+    // the one the configuration file names then reports it by its name.
     const QStringList asc = Austauschordner::dateien(quelle(), QStringLiteral(".ASC"));
-    if (asc.isEmpty())
-        throw Fehler(Austauschtexte::KeineDateiMitEndung(QStringLiteral(".ASC")));
     for (const QString &name : asc) {
         if (!name.startsWith(u'M'))
             continue;
@@ -298,9 +298,13 @@ Importergebnis StartdatenEinlesen::importieren()
     const Konfiguration konfiguration = konfigurationLesen(cfg, jahrhundert);
 
     const QString mitgliedsdatei = Austauschordner::finden(quelle(), konfiguration.mitgliedsdatei);
-    if (mitgliedsdatei.isEmpty())
+    if (mitgliedsdatei.isEmpty()) {
+        const QString name = QStringLiteral("„%1“").arg(ohneEndblanks(konfiguration.mitgliedsdatei));
         throw Fehler(Austauschtexte::MitgliedsdateiFehlt
-                     + QStringLiteral("\n(„%1“)").arg(ohneEndblanks(konfiguration.mitgliedsdatei)));
+                     + (m_archiv.isEmpty() ? QStringLiteral("\n(%1)").arg(name)
+                                           : QStringLiteral("\n(%1 im Archiv „%2“)")
+                                                 .arg(name, QDir::toNativeSeparators(m_archiv))));
+    }
     const Mitglieder mitglieder = mitgliederLesen(mitgliedsdatei);
 
     Importergebnis ergebnis;

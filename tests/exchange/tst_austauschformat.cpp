@@ -385,6 +385,16 @@ void TstAustauschformat::zeilenLesen_data()
     QTest::newRow("mitglied schluessel zu lang")
         << "Mitglied" << "00012345678|A|B|1958|01|09|w|n|n||||||1|"
         << "FEHLER: Der Wert „00012345678“ ist für das Feld Schlüssel zu lang (höchstens 10 Zeichen).";
+    // The member number is the key from its third character: a key that leaves nothing
+    // there names no member.
+    for (const char *schluessel : {"00", "0", "", "   ", "00  "}) {
+        QTest::addRow("mitglied schluessel '%s'", schluessel)
+            << "Mitglied" << QString("%1|A|B|1958|01|09|w|n|n||||||1|").arg(schluessel)
+            << QString("FEHLER: Der Schlüssel „%1“ im Feld Schlüssel ergibt keine Mitgliedsnummer.")
+                   .arg(QString(schluessel).trimmed());
+    }
+    QTest::newRow("mitglied schluessel 000") << "Mitglied" << "000|A|B|1958|01|09|w|n|n||||||1|"
+                                             << "0|A|B|1958|01|09|W|N|N||||1";
 }
 
 void TstAustauschformat::zeilenLesen()

@@ -20,6 +20,8 @@ private slots:
     void beispielArchiv();
     void archivNenntMitgliedsdateiDerNeuenSaison();
     void archivMitPfadEintrag();
+    void archivOhneMitgliedsdatei_data();
+    void archivOhneMitgliedsdatei();
     void keineKonfigurationsdatei();
     void doppeltesMitglied();
     void fehlerhafteEingabe_data();
@@ -219,6 +221,44 @@ void TstStartdatenEinlesen::archivMitPfadEintrag()
     QCOMPARE(u.ini(), ini);
 }
 
+void TstStartdatenEinlesen::archivOhneMitgliedsdatei_data()
+{
+    // The member files packed beside the configuration file (which names M27404711M.ASC).
+    QTest::addColumn<QStringList>("mitgliedsdateien");
+    QTest::newRow("nur konfiguration") << QStringList{};
+    QTest::newRow("andere saison") << QStringList{"M26404711M.ASC"};
+}
+
+void TstStartdatenEinlesen::archivOhneMitgliedsdatei()
+{
+    QFETCH(QStringList, mitgliedsdateien);
+    AustauschUmgebung u;
+    u.alteDatenAnlegen();
+    QTemporaryDir bau;
+    const QString quelle = TestUmgebung::quellordner() + "/examples/Startdaten/";
+    QStringList eintraege{bau.filePath("404711.CFG")};
+    QVERIFY(QFile::copy(quelle + "404711.CFG", eintraege.first()));
+    for (const QString &name : mitgliedsdateien) {
+        QVERIFY(QFile::copy(quelle + "M27404711M.ASC", bau.filePath(name)));
+        eintraege << bau.filePath(name);
+    }
+    Archiv::packen(u.ordner + "404711.ZIP", eintraege);
+    const QStringList vorher = u.inhalt();
+    const QByteArray ini = u.ini();
+
+    StartdatenEinlesen einlesen(u.kontext());
+    try {
+        einlesen.importieren();
+        QFAIL("kein Fehler");
+    } catch (const Fehler &e) {
+        QCOMPARE(e.meldung(), Austauschtexte::MitgliedsdateiFehlt + "\n(„M27404711M.ASC“ im Archiv „"
+                                  + QDir::toNativeSeparators(u.ordner + "404711.ZIP") + "“)");
+    }
+    QCOMPARE(u.inhalt(), vorher);
+    QCOMPARE(u.ini(), ini);
+    QCOMPARE(u.dateien(), QStringList{"404711.ZIP"});
+}
+
 void TstStartdatenEinlesen::keineKonfigurationsdatei()
 {
     AustauschUmgebung u;
@@ -267,8 +307,12 @@ void TstStartdatenEinlesen::fehlerhafteEingabe_data()
     QTest::newRow("mitgliedsdatei fehlt")
         << QStringList{"M27404711M.ASC", "", "<löschen>", "S27404711M.ASC", "", "x"}
         << Austauschtexte::MitgliedsdateiFehlt << "„M27404711M.ASC“";
+    // No member file at all: named as the configuration file names it.
     QTest::newRow("keine asc-datei") << QStringList{"M27404711M.ASC", "", "<löschen>"}
-                                     << Austauschtexte::KeineDateiMitEndung(".ASC") << "";
+                                     << Austauschtexte::MitgliedsdateiFehlt << "(„M27404711M.ASC“)";
+    QTest::newRow("mitgliedsdatei anderer name")
+        << QStringList{"404711.CFG", "M27404711M.ASC", "M27404799M.ASC"} << Austauschtexte::MitgliedsdateiFehlt
+        << "(„M27404799M.ASC“)";
     QTest::newRow("disziplinname doppelt")
         << QStringList{"404711.CFG", "|Luftgewehr Auflage       |", "|luftgewehr               |"}
         << Austauschtexte::DisziplinDoppelt("luftgewehr") << "404711.CFG“, Zeile 10)";
@@ -288,6 +332,12 @@ void TstStartdatenEinlesen::fehlerhafteEingabe_data()
     QTest::newRow("mitglied name zu lang")
         << QStringList{"M27404711M.ASC", "|Schäfer                  |", "|Schäfer-Müller-Lüdenscheidt|"}
         << "Der Wert „Schäfer-Müller-Lüdenscheidt“ ist für das Feld Name zu lang" << "M27404711M.ASC“, Zeile 2)";
+    QTest::newRow("mitglied ohne nummer")
+        << QStringList{"M27404711M.ASC", "0004711019|", "00        |"}
+        << "Der Schlüssel „00“ im Feld Schlüssel ergibt keine Mitgliedsnummer." << "M27404711M.ASC“, Zeile 19)";
+    QTest::newRow("mitglied schluessel leer")
+        << QStringList{"M27404711M.ASC", "0004711003|", "          |"}
+        << "Der Schlüssel „“ im Feld Schlüssel ergibt keine Mitgliedsnummer." << "M27404711M.ASC“, Zeile 3)";
     QTest::newRow("mitglied zu wenige felder")
         << QStringList{"M27404711M.ASC", "04711019|\r\n", "04711019\r\n"} << "Die Zeile hat zu wenige Felder (14 statt 15)."
         << "M27404711M.ASC“, Zeile 19)";
