@@ -63,6 +63,21 @@ QStringList umbuchen(Database &db, const QString &alteNr, const QString &neueNr)
     return doppelt;
 }
 
+// The member's entries for starting for other clubs go with him; on a merge an entry the
+// other member already has is not doubled.
+void mehrfachUmbuchen(Database &db, const QString &alteNr, const QString &neueNr)
+{
+    db.ausfuehren(QStringLiteral("DELETE FROM MEHRFACH\r\n"
+                                 "WHERE MitglNr = ?\r\n"
+                                 "  AND EXISTS (SELECT 1\r\n"
+                                 "              FROM MEHRFACH AS neu\r\n"
+                                 "              WHERE neu.MitglNr = ?\r\n"
+                                 "                AND neu.VereinNr = MEHRFACH.VereinNr\r\n"
+                                 "                AND neu.Disziplin = MEHRFACH.Disziplin)"),
+                  {alteNr, neueNr});
+    db.ausfuehren(QStringLiteral("UPDATE MEHRFACH SET MitglNr = ?\r\nWHERE MitglNr = ?"), {neueNr, alteNr});
+}
+
 void doppelteMelden(const QStringList &disziplinen, Rueckmeldung &rueckmeldung)
 {
     for (const QString &d : disziplinen) {
@@ -95,6 +110,7 @@ void MitgliedUmnummerieren(Database &db, const QString &neueNr, const QString &a
         } else {
             db.ausfuehren(QStringLiteral("UPDATE MITGLIED SET MitglNr = ?\r\nWHERE MitglNr = ?"), {neueNr, alteNr});
         }
+        mehrfachUmbuchen(db, alteNr, neueNr);
         doppelt = umbuchen(db, alteNr, neueNr);
         transaktion.bestaetigen();
     }

@@ -12,8 +12,9 @@ class Rueckmeldung;
 // being renumbered. Only the caller can know (it asked the officer or compared the persons).
 enum class Zusammenfuehren { Nein, Ja };
 
-// Gives the member the new number and moves its starts of every event with it, in one
-// transaction: either everything moves or nothing does.
+// Gives the member the new number and moves its starts of every event and its entries for
+// starting for other clubs (MEHRFACH) with it, in one transaction: either everything moves
+// or nothing does.
 //
 // When another member already holds the new number, the two rows are merged only with
 // Zusammenfuehren::Ja: the old row is deleted and its starts go to the other member. With

@@ -21,12 +21,16 @@ private slots:
     void anderesMitgliedWirdNieGeloescht();
     void alteZeileFehlt();
     void gleicheOderLeereNummerAendertNichts();
+    void mehrfachZiehtMit_data();
+    void mehrfachZiehtMit();
     void allesOderNichts();
 
 private:
     int anzahl(const QString &sql, const QVariantList &werte = {});
     // "Ident/Disziplin/EKlasse/MannschNr/Ergebnis" of every start of the number, sorted.
     QStringList starts(const QString &mitglNr);
+    // "VereinNr/Disziplin" of every MEHRFACH row of the number, sorted.
+    QStringList mehrfach(const QString &mitglNr);
 
     std::unique_ptr<TestUmgebung> m_umgebung;
     std::unique_ptr<Database> m_db;
@@ -62,6 +66,16 @@ QStringList TstUmnummerierung::starts(const QString &mitglNr)
                      .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                           QString::number(q.value(4).toDouble()));
     }
+    return liste;
+}
+
+QStringList TstUmnummerierung::mehrfach(const QString &mitglNr)
+{
+    QSqlQuery q = m_db->abfrage("SELECT VereinNr, Disziplin FROM MEHRFACH WHERE MitglNr = ? ORDER BY VereinNr, Disziplin",
+                                {mitglNr});
+    QStringList liste;
+    while (q.next())
+        liste << q.value(0).toString() + u'/' + q.value(1).toString();
     return liste;
 }
 
@@ -144,8 +158,45 @@ void TstUmnummerierung::gleicheOderLeereNummerAendertNichts()
     QCOMPARE(starts(Adler).size(), 1);
 }
 
+void TstUmnummerierung::mehrfachZiehtMit_data()
+{
+    QTest::addColumn<QString>("neueNr");
+    QTest::addColumn<bool>("zusammenfuehren");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("neue nummer frei") << "81648094" << false << QStringList{"404712/110", "404712/120", "404713/110"};
+    // Brand already starts in 110 for 404712: that entry is not doubled.
+    QTest::newRow("zusammenfuehren") << Brand << true
+                                     << QStringList{"404712/110", "404712/120", "404713/110", "404714/210"};
+}
+
+void TstUmnummerierung::mehrfachZiehtMit()
+{
+    QFETCH(QString, neueNr);
+    QFETCH(bool, zusammenfuehren);
+    QFETCH(QStringList, erwartet);
+
+    const QString sql = "INSERT INTO MEHRFACH (MitglNr, VereinNr, Disziplin) VALUES (?, ?, ?)";
+    m_db->ausfuehren(sql, {Adler, "404712", "110"});
+    m_db->ausfuehren(sql, {Adler, "404712", "120"});
+    m_db->ausfuehren(sql, {Adler, "404713", "110"});
+    m_db->ausfuehren(sql, {Brand, "404712", "110"});
+    m_db->ausfuehren(sql, {Brand, "404714", "210"});
+    m_db->ausfuehren(sql, {Christ, "404712", "110"});
+    startAnlegen(*m_db, {Adler, "110", "10"});
+
+    RueckmeldungsProtokoll r;
+    MitgliedUmnummerieren(*m_db, neueNr, Adler, r, zusammenfuehren ? Zusammenfuehren::Ja : Zusammenfuehren::Nein);
+
+    QCOMPARE(mehrfach(neueNr), erwartet);
+    QVERIFY(mehrfach(Adler).isEmpty());
+    QCOMPARE(mehrfach(Christ), QStringList{"404712/110"});
+    QCOMPARE(starts(neueNr).size(), 1);
+}
+
 void TstUmnummerierung::allesOderNichts()
 {
+    m_db->ausfuehren("INSERT INTO MEHRFACH (MitglNr, VereinNr, Disziplin) VALUES (?, '404712', '110')", {Adler});
     startAnlegen(*m_db, {Adler, "110", "10"});
     startAnlegen(*m_db, {Adler, "120", "10"});
     m_db->ausfuehren("CREATE TRIGGER gesperrt BEFORE UPDATE ON ERGEBNIS WHEN OLD.Disziplin = '120' "
@@ -156,6 +207,7 @@ void TstUmnummerierung::allesOderNichts()
     QCOMPARE(anzahl("SELECT COUNT(*) FROM MITGLIED WHERE MitglNr = ?", {Adler}), 1);
     QCOMPARE(anzahl("SELECT COUNT(*) FROM MITGLIED WHERE MitglNr = '81648094'"), 0);
     QCOMPARE(starts(Adler).size(), 2);
+    QCOMPARE(mehrfach(Adler), QStringList{"404712/110"});
     QCOMPARE(m_db->transaktionsTiefe(), 0);
     QCOMPARE(r.sanduhr, 0);
 }
