@@ -297,6 +297,8 @@ void Mitgliederverwaltung::nachEinfuegen()
 {
     m_mitglied->setWert(QStringLiteral("Geschlecht"), QStringLiteral("M"));
     m_mitglied->setWert(QStringLiteral("Behindert"), ohneBehinderung);
+    // No higher class is the empty text, as the import and every save store it.
+    m_mitglied->setWert(QStringLiteral("HlKlasse"), QStringLiteral(""));
     m_altBehindert = ohneBehinderung;
     m_altGeschlecht = QStringLiteral("M");
     m_neuGeschlecht.clear();
@@ -359,12 +361,12 @@ void Mitgliederverwaltung::vorSpeichern()
     if (ds.text(QStringLiteral("Titel")).isEmpty())
         ds.setWert(QStringLiteral("Titel"), QVariant());
 
+    // Text that forms no date ("31.02.1990", a two-digit year) is no birth date either.
     std::optional<QDate> datum;
     try {
         datum = DatumLesen(m_datum);
     } catch (const Fehler &) {
-        emit fokusGewuenscht(Feld::Geburtsdatum);
-        throw;
+        datum.reset();
     }
     // December 1899 is the old date edit's "no date".
     if (!datum || (datum->year() == 1899 && datum->month() == 12))

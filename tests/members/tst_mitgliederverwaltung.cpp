@@ -57,6 +57,7 @@ private slots:
     void namensvetterUnterFremderNummerWirdNichtZusammengefuehrt();
     void echteDoppelteWerdenZusammengefuehrt();
     void umnummerierenNimmtStartsAllerVeranstaltungenMit();
+    void umnummerierenNimmtMehrfachstartsMit();
     void loeschenMitStarts();
 
     // Higher class and reclassification
@@ -100,6 +101,7 @@ void TstMitgliederverwaltung::neuesMitgliedMitBerechneterNummer()
     QCOMPARE(u.mitglied(vorlaeufig, "Geschlecht"), QStringLiteral("M"));
     QCOMPARE(u.mitglied(vorlaeufig, "Behindert"), QStringLiteral("N"));
     QCOMPARE(u.mitglied(vorlaeufig, "Titel"), QStringLiteral("<null>"));
+    QCOMPARE(u.mitglied(vorlaeufig, "HlKlasse"), QStringLiteral(""));
     QVERIFY(!u.verwaltung->neuesMitglied());
     QVERIFY(!u.datenmodul->NeuesMitglied);
     QCOMPARE(u.verwaltung->geburtsdatum(), QStringLiteral("15.05.1980"));
@@ -157,8 +159,11 @@ void TstMitgliederverwaltung::eingabepruefungen_data()
                                        << int(Feld::Geburtsdatum) << false << false;
     QTest::newRow("Dezember 1899") << "Müller" << "Hans" << "30.12.1899" << nr << "Es fehlt das Geburtsdatum"
                                    << int(Feld::Geburtsdatum) << false << false;
-    QTest::newRow("kein Datum") << "Müller" << "Hans" << "31.02.1980" << nr << "'31.02.1980' ist kein gültiges Datum"
+    // Text that forms no date counts as no birth date.
+    QTest::newRow("kein Datum") << "Müller" << "Hans" << "31.02.1980" << nr << "Es fehlt das Geburtsdatum"
                                 << int(Feld::Geburtsdatum) << false << false;
+    QTest::newRow("zweistelliges Jahr") << "Müller" << "Hans" << "12.03.90" << nr << "Es fehlt das Geburtsdatum"
+                                        << int(Feld::Geburtsdatum) << false << false;
     QTest::newRow("Ausweisnummer leer") << "Müller" << "Hans" << datum << "" << "Es fehlt die Ausweisnummer."
                                         << int(Feld::Ausweisnummer) << false << true;
     QTest::newRow("Ausweisnummer keine Zahl") << "Müller" << "Hans" << datum << "8164809x"
@@ -187,6 +192,8 @@ void TstMitgliederverwaltung::eingabepruefungen()
     const QString text = meldungVon([&] { u.neuesMitglied(name, vorname, datum, nummer); });
 
     QVERIFY2(text.startsWith(meldung), qPrintable(text));
+    if (feld == int(Feld::Geburtsdatum))
+        QCOMPARE(text, meldung);
     QVERIFY(!fokus.isEmpty());
     QCOMPARE(fokus.last().at(0).value<Feld>(), Feld(feld));
     QCOMPARE(u.anzahl("SELECT COUNT(*) FROM MITGLIED"), mitglieder);
@@ -395,6 +402,22 @@ void TstMitgliederverwaltung::umnummerierenNimmtStartsAllerVeranstaltungenMit()
     QCOMPARE(u.ds().text("MitglNr"), neu);
     QCOMPARE(u.starts(neu), (QStringList{"1/110/20////", "2/110/20////"}));
     QVERIFY(u.starts(Christ).isEmpty());
+}
+
+void TstMitgliederverwaltung::umnummerierenNimmtMehrfachstartsMit()
+{
+    MitgliederUmgebung u;
+    u.db().ausfuehren("INSERT INTO MEHRFACH (MitglNr, VereinNr, Disziplin) VALUES (?, '404712', '110')", {Christ});
+    QVERIFY(u.datenmodul->StartetFuerAnderenVerein(Christ, VereinNr, "110"));
+    u.geheZu(Christ);
+    u.verwaltung->feldEingeben("Titel", "Dr.");
+    u.ds().speichern();
+
+    // The question "starts for another club?" still finds him under his new number.
+    const QString neu = BerechneteNummer("Christ", "", "Dieter", 1983, 1);
+    QCOMPARE(u.ds().text("MitglNr"), neu);
+    QVERIFY(u.datenmodul->StartetFuerAnderenVerein(neu, VereinNr, "110"));
+    QCOMPARE(u.anzahl("SELECT COUNT(*) FROM MEHRFACH WHERE MitglNr = ?", {Christ}), 0);
 }
 
 void TstMitgliederverwaltung::loeschenMitStarts()
