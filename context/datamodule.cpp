@@ -75,10 +75,14 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
         const QString ersterVersuch = QFileInfo(pfad).absolutePath();
         pfad = dbOrdner + u'/' + dateiname;
         if (!QFileInfo(pfad).isFile()) {
-            // Never let SQLite create an empty database in place of the missing one.
-            throw DatenbankFehler(
-                QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\nGesucht in:\n%2\n%3")
-                    .arg(dateiname, QDir::toNativeSeparators(ersterVersuch), QDir::toNativeSeparators(dbOrdner)));
+            // Never let SQLite create an empty database in place of the missing one. When
+            // the INI file names the DB folder itself, it was searched once.
+            QStringList gesucht{QDir::toNativeSeparators(QDir::cleanPath(ersterVersuch))};
+            const QString zweiter = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(dbOrdner).absoluteFilePath()));
+            if (!gesucht.contains(zweiter))
+                gesucht << zweiter;
+            throw DatenbankFehler(QStringLiteral("Die Datenbank „%1“ wurde nicht gefunden.\nGesucht in:\n%2")
+                                      .arg(dateiname, gesucht.join(u'\n')));
         }
         m_settings.SetPfad(dbOrdner);
     }
@@ -102,7 +106,19 @@ void TDataModule1::DatenbankAktualisieren()
     SettingScopeGuard scope(m_einstellungen, true, QStringLiteral("Global"));
     Schema::einstellungenAnlegen(m_db);
     TKemtSetting &version = m_einstellungen.Setting(QStringLiteral("DBVersion"));
-    int v = version.AsInteger();
+    // Read as it stands: the version decides whether tables are rebuilt, so neither a read
+    // that failed nor a value that is no number may pass for "no version".
+    const QVariant gelesen = version.ValueGeprueft();
+    int v = 0;
+    if (gelesen.isValid() && !gelesen.isNull()) {
+        bool ok = false;
+        v = EinstellungTrimmen(gelesen.toString()).toInt(&ok);
+        if (!ok)
+            throw Fehler(QStringLiteral("Die Schemaversion „%1“ der Datenbank ist keine Zahl.\n"
+                                        "Die Einstellung DBVersion (Bereich Global) muss eine ganze Zahl sein; "
+                                        "die Datenbank bleibt unverändert.")
+                             .arg(gelesen.toString()));
+    }
     if (v < 2) {
         Schema::dezimalspaltenSicherstellen(m_db);
         v = 2;

@@ -51,7 +51,9 @@ QVariant TKemtSetting::Value() const
 
 int TKemtSetting::AsInteger() const
 {
-    const QVariant v = Value();
+    // The numbers steer what follows (a schema upgrade, the classes and with them the
+    // deletion of starts): a read that failed must not pass for 0.
+    const QVariant v = ValueGeprueft();
     if (!v.isValid() || v.isNull())
         return 0;
     bool ok = false;

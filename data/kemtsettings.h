@@ -20,7 +20,8 @@ public:
     // As Value(), but an engine error is raised instead of reading as "not set": for values
     // that are written again when missing (a failed read must never overwrite them).
     QVariant ValueGeprueft() const;
-    // 0 when null; a stored value that is not a number raises a Fehler.
+    // 0 when there is no row or the value is null; an engine error raises a DatenbankFehler,
+    // a stored value that is not a number a Fehler.
     int AsInteger() const;
     // Replaces the row in one transaction; a null QVariant only deletes it. The text is
     // trimmed; an empty text is stored as null.

@@ -34,7 +34,8 @@ QString ErsteKlasse(const QString &liste);
 // The entries of a class list: the texts before each ','; text after the last ',' is no entry.
 QStringList KlassenEintraege(const QString &liste);
 
-// The sport year of the settings store: area "Verband", setting "Sportjahr" (0 when missing).
+// The sport year of the settings store: area "Verband", setting "Sportjahr" (0 when missing;
+// a read that fails raises its error, it never passes for a missing year).
 // The store's area stays "Verband" afterwards, as every reader of the sport year leaves it.
 int SportjahrLesen(TKemtSettings &einstellungen);
 

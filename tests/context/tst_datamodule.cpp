@@ -19,6 +19,8 @@ private slots:
     void leererPfadWirdDbOrdner();
     void pfadOhneDateiFaelltAufDbZurueck();
     void dateiNirgends();
+    void fehlendeDatenbankNenntJedenOrdnerEinmal_data();
+    void fehlendeDatenbankNenntJedenOrdnerEinmal();
     void keineDatenbankDatei_data();
     void keineDatenbankDatei();
     void schreibgeschuetzteDatenbank();
@@ -84,6 +86,33 @@ void TstDataModule::pfadOhneDateiFaelltAufDbZurueck()
     QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
     QCOMPARE(dm.co_Skarbel().pfad(), umgebung.datenbankPfad());
     QVERIFY(!QFileInfo::exists(umgebung.datei("anderswo/Skarbel.mdb")));
+}
+
+void TstDataModule::fehlendeDatenbankNenntJedenOrdnerEinmal_data()
+{
+    // The INI key Pfad, relative to the program folder ("" for none).
+    QTest::addColumn<QString>("pfad");
+    QTest::newRow("kein pfad") << "";
+    QTest::newRow("db-ordner") << "DB";
+    QTest::newRow("db-ordner mit schraegstrich") << "DB/";
+}
+
+void TstDataModule::fehlendeDatenbankNenntJedenOrdnerEinmal()
+{
+    QFETCH(QString, pfad);
+    TestUmgebung umgebung;
+    QFile::remove(umgebung.datenbankPfad());
+    TSettings settings("SKARBEL");
+    if (!pfad.isEmpty())
+        settings.SetPfad(umgebung.ordner() + pfad);
+    TDataModule1 dm(settings);
+    try {
+        dm.DataModuleCreate();
+        QFAIL("keine Ausnahme");
+    } catch (const DatenbankFehler &f) {
+        const QString dbOrdner = QDir::toNativeSeparators(umgebung.ordner() + "DB");
+        QCOMPARE(f.meldung(), "Die Datenbank „Skarbel.mdb“ wurde nicht gefunden.\nGesucht in:\n" + dbOrdner);
+    }
 }
 
 void TstDataModule::dateiNirgends()
@@ -268,7 +297,8 @@ void TstDataModule::dbVersionKeineZahl()
         dm.DataModuleCreate();
         QFAIL("keine Ausnahme");
     } catch (const Fehler &f) {
-        QVERIFY2(f.meldung().contains("zwei"), qPrintable(f.meldung()));
+        QVERIFY2(f.meldung().startsWith("Die Schemaversion „zwei“ der Datenbank ist keine Zahl."), qPrintable(f.meldung()));
+        QVERIFY2(f.meldung().contains("DBVersion"), qPrintable(f.meldung()));
     }
     // The stored value is left alone and the settings scope was popped.
     QCOMPARE(dm.co_Skarbel().wert("SELECT WERT FROM EINSTELLUNGEN WHERE NAME = 'DBVersion'").toString(),
