@@ -93,7 +93,9 @@ TOptionenForm::TOptionenForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsform
 
         sp_Sportjahr = new QSpinBox(gruppe);
         sp_Sportjahr->setObjectName(QStringLiteral("sp_Sportjahr"));
-        sp_Sportjahr->setRange(KleinstesSportjahr, GroesstesSportjahr);
+        // A database without a sport year shows an empty field, not the lowest year.
+        sp_Sportjahr->setRange(KeinSportjahr, GroesstesSportjahr);
+        sp_Sportjahr->setSpecialValueText(QStringLiteral(" "));
         // Only a finished year counts: typing 2027 must not pass through 2, 20 and 202.
         sp_Sportjahr->setKeyboardTracking(false);
         felder->addRow(QStringLiteral("Sportjahr"), sp_Sportjahr);
@@ -175,7 +177,7 @@ void TOptionenForm::LadeSteuerung()
     } ende{FLoading};
     (Settings().GetOutlook() == u"J" ? rb_MitOutlook : rb_OhneOutlook)->setChecked(true);
     const int jahr = gespeichertesSportjahr(datenmodul());
-    sp_Sportjahr->setValue(jahr);
+    sp_Sportjahr->setValue(jahr >= KleinstesSportjahr ? jahr : KeinSportjahr);
     cb_Laufwerksauswahl->setChecked(Settings().GetLaufwAuswahl() == u"J");
 }
 
@@ -204,11 +206,15 @@ void TOptionenForm::sp_SportjahrChange(int jahr)
 {
     if (FLoading)
         return;
+    // Stepping back to the empty field stores nothing.
+    if (jahr < KleinstesSportjahr)
+        return;
     TDataModule1 &dm = datenmodul();
     const int bisher = gespeichertesSportjahr(dm);
     if (jahr == bisher)
         return;
-    if (jahr < bisher
+    // The first year ever stored is smaller than nothing.
+    if (bisher > 0 && jahr < bisher
         && !Dialoge::frage(this, QStringLiteral("Das eingestellte Sportjahr ist kleiner dem\n\r"
                                                 "vorhergehenden. Ist dies korrekt?"))) {
         sp_Sportjahr->setFocus();

@@ -24,6 +24,8 @@ public:
     // The sport years the dialog accepts.
     static constexpr int KleinstesSportjahr = 1990;
     static constexpr int GroesstesSportjahr = 2100;
+    // The value below the accepted years: the field shows it empty (no sport year stored).
+    static constexpr int KeinSportjahr = KleinstesSportjahr - 1;
 
     explicit TOptionenForm(Hauptfenster &haupt, QWidget *parent = nullptr);
 

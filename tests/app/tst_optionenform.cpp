@@ -40,6 +40,7 @@ private slots:
     void sportjahr_data();
     void sportjahr();
     void sportjahrNurFertigeEingabe();
+    void keinGespeichertesSportjahr();
     void titelNachSportjahr_data();
     void titelNachSportjahr();
     void ueberarbeitungLiestDieStartsVonJetzt();
@@ -157,7 +158,10 @@ void TstOptionenForm::sportjahrNurFertigeEingabe()
     TOptionenForm *o = steuerung();
     QList<int> gesehen;
     o->Ueberarbeitung = [&] { gesehen << gespeichertesSportjahr(); };
-    QCOMPARE(o->sp_Sportjahr->minimum(), TOptionenForm::KleinstesSportjahr);
+    // Below the lowest year only the empty field.
+    QCOMPARE(o->sp_Sportjahr->minimum(), TOptionenForm::KeinSportjahr);
+    QCOMPARE(TOptionenForm::KeinSportjahr, TOptionenForm::KleinstesSportjahr - 1);
+    QVERIFY(!o->sp_Sportjahr->specialValueText().isEmpty());
     QCOMPARE(o->sp_Sportjahr->maximum(), TOptionenForm::GroesstesSportjahr);
     o->sp_Sportjahr->setFocus();
     o->sp_Sportjahr->selectAll();
@@ -171,6 +175,33 @@ void TstOptionenForm::sportjahrNurFertigeEingabe()
     QCOMPARE(m_skript->texte(), QStringList{FrageUeberarbeiten});
     QCOMPARE(gesehen, QList<int>{2027});
     QCOMPARE(gespeichertesSportjahr(), 2027);
+}
+
+void TstOptionenForm::keinGespeichertesSportjahr()
+{
+    DataModule1->co_Skarbel().ausfuehren("DELETE FROM EINSTELLUNGEN WHERE NAME = 'Sportjahr'");
+    TOptionenForm *o = steuerung();
+    int ueberarbeitungen = 0;
+    o->Ueberarbeitung = [&] { ++ueberarbeitungen; };
+    // An empty field, not the lowest year the field takes.
+    QCOMPARE(o->sp_Sportjahr->value(), TOptionenForm::KeinSportjahr);
+    QCOMPARE(o->sp_Sportjahr->cleanText(), QString());
+    QCOMPARE(gespeichertesSportjahr(), 0);
+
+    // Stepping onto the empty field again stores nothing.
+    m_skript->leeren();
+    o->sp_Sportjahr->setValue(TOptionenForm::KleinstesSportjahr);
+    o->sp_Sportjahr->setValue(TOptionenForm::KeinSportjahr);
+    QCOMPARE(m_skript->texte(), QStringList{FrageUeberarbeiten});
+    QCOMPARE(gespeichertesSportjahr(), TOptionenForm::KleinstesSportjahr);
+
+    // The first year is stored without the question whether it is smaller.
+    DataModule1->co_Skarbel().ausfuehren("DELETE FROM EINSTELLUNGEN WHERE NAME = 'Sportjahr'");
+    m_skript->leeren();
+    o->sp_Sportjahr->setValue(2023);
+    QCOMPARE(m_skript->texte(), QStringList{FrageUeberarbeiten});
+    QCOMPARE(gespeichertesSportjahr(), 2023);
+    QCOMPARE(ueberarbeitungen, 2);
 }
 
 void TstOptionenForm::titelNachSportjahr_data()
