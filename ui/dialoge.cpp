@@ -27,7 +27,7 @@ Dialoge::Antwort zeigen(QWidget *parent, Dialoge::Art art, const QString &text, 
 
     QMessageBox box(parent);
     box.setWindowTitle(d.titel);
-    box.setText(text);
+    box.setText(Dialoge::anzeigetext(text));
     switch (art) {
     case Dialoge::Art::Hinweis:
         box.setIcon(d.nurJa ? QMessageBox::Question : QMessageBox::Information);
@@ -80,6 +80,16 @@ namespace Dialoge {
 QString titel()
 {
     return QStringLiteral("Kadrelon an den Kreis");
+}
+
+QString anzeigetext(const QString &text)
+{
+    // The texts break lines with CR LF, some with LF CR; either pair is one break.
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
 }
 
 void hinweis(QWidget *parent, const QString &text)

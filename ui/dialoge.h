@@ -15,6 +15,8 @@ enum class Antwort { Ok, Ja, Nein, Speichern, Verwerfen, Abbrechen };
 
 // The caption of every box: the program's title.
 QString titel();
+// The text as a box shows it: each line break (CR LF, LF CR, LF or CR) one break.
+QString anzeigetext(const QString &text);
 
 void hinweis(QWidget *parent, const QString &text);   // information, OK
 void meldung(QWidget *parent, const QString &text);   // plain message without a symbol, OK (a Hinweis to scripts)

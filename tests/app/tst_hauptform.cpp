@@ -657,7 +657,8 @@ void TstHauptForm::austauschMeldungIstSchlicht()
     });
     warten.start(10);
     (modus == 1 ? h->mi_Import : h->mi_Veranstalter)->trigger();
-    QCOMPARE(gezeigt, text);
+    QCOMPARE(gezeigt, Dialoge::anzeigetext(text));
+    QVERIFY(!gezeigt.contains(u'\r'));
     QCOMPARE(titel, QStringLiteral("Kadrelon an den Kreis"));
     QCOMPARE(symbol, QMessageBox::NoIcon);
     QCOMPARE(knoepfe, QMessageBox::StandardButtons(QMessageBox::Ok));

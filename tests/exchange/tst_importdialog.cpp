@@ -80,7 +80,8 @@ private:
 QString box(const QString &titel, QMessageBox::Icon symbol, QMessageBox::StandardButton vorgewaehlt,
             const QString &text)
 {
-    return QStringLiteral("%1|%2|%3|%4").arg(titel).arg(int(symbol)).arg(int(vorgewaehlt)).arg(text);
+    // The box shows each line break of the text as one.
+    return QStringLiteral("%1|%2|%3|%4").arg(titel).arg(int(symbol)).arg(int(vorgewaehlt)).arg(Dialoge::anzeigetext(text));
 }
 
 } // namespace

@@ -15,16 +15,19 @@ private slots:
     void fragen_data();
     void fragen();
     void bestaetigungHatNurJa();
+    void zeilenumbrueche_data();
+    void zeilenumbrueche();
 
 private:
     struct Gesehen
     {
         QString titel;
+        QString text;
         QMessageBox::StandardButton vorgabe = QMessageBox::NoButton;
         QMessageBox::Icon symbol = QMessageBox::NoIcon;
     };
 
-    // Runs one box on the screen, notes what it shows and answers "No".
+    // Runs one box on the screen, notes what it shows and answers "No" (a notice "OK").
     template<typename Aufruf>
     Gesehen ansehen(Aufruf aufruf)
     {
@@ -37,8 +40,12 @@ private:
             warten.stop();
             g.titel = box->windowTitle();
             g.symbol = box->icon();
+            g.text = box->text();
             g.vorgabe = box->standardButton(box->defaultButton());
-            box->button(QMessageBox::No)->click();
+            if (QAbstractButton *nein = box->button(QMessageBox::No))
+                nein->click();
+            else
+                box->buttons().first()->click();
         });
         warten.start(10);
         aufruf();
@@ -90,6 +97,50 @@ void TstDialoge::bestaetigungHatNurJa()
     Dialoge::bestaetigung(nullptr, QStringLiteral("Erstellt."));
     QCOMPARE(knoepfe, QMessageBox::StandardButtons(QMessageBox::Yes));
     QCOMPARE(symbol, QMessageBox::Question);
+}
+
+void TstDialoge::zeilenumbrueche_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("gezeigt");
+    QTest::addColumn<bool>("istFrage");
+    QTest::newRow("sportjahr kleiner")
+        << "Das eingestellte Sportjahr ist kleiner dem\n\rvorhergehenden. Ist dies korrekt?"
+        << "Das eingestellte Sportjahr ist kleiner dem\nvorhergehenden. Ist dies korrekt?" << true;
+    QTest::newRow("sportjahr ueberarbeiten")
+        << "Wenn Sie das Sportjahr verändern,\n\rdann werden die Startdaten überarbeitet.\n\r"
+           "Möchten Sie die Überarbeitung durchführen?"
+        << "Wenn Sie das Sportjahr verändern,\ndann werden die Startdaten überarbeitet.\n"
+           "Möchten Sie die Überarbeitung durchführen?"
+        << true;
+    QTest::newRow("loeschfrage")
+        << "Wenn Sie den Löschvorgang fortsetzen,\n\rwerden alle Startdaten des Teilnehmers, gelöscht."
+        << "Wenn Sie den Löschvorgang fortsetzen,\nwerden alle Startdaten des Teilnehmers, gelöscht." << true;
+    QTest::newRow("hoehere klasse")
+        << "Haben Sie die höhere Leistungsklasse bei ihrem\n\rLandesverband beantragt???"
+        << "Haben Sie die höhere Leistungsklasse bei ihrem\nLandesverband beantragt???" << true;
+    QTest::newRow("nicht zugelassen") << "Diese Klasse ist für den Wettbewerb\n\r110\n\rnicht zugelassen."
+                                      << "Diese Klasse ist für den Wettbewerb\n110\nnicht zugelassen." << false;
+    QTest::newRow("cr lf") << "Die Versionskennung der Eingabedateien muss\r\nM sein."
+                           << "Die Versionskennung der Eingabedateien muss\nM sein." << false;
+    // A blank line meant as one stays one.
+    QTest::newRow("leerzeile") << "Oben\r\n\r\nUnten" << "Oben\n\nUnten" << false;
+    QTest::newRow("lf und cr") << "a\nb\rc" << "a\nb\nc" << false;
+}
+
+void TstDialoge::zeilenumbrueche()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, gezeigt);
+    QFETCH(bool, istFrage);
+    const Gesehen g = ansehen([&] {
+        if (istFrage)
+            Dialoge::frage(nullptr, text);
+        else
+            Dialoge::hinweis(nullptr, text);
+    });
+    QCOMPARE(g.text, gezeigt);
+    QCOMPARE(Dialoge::anzeigetext(text), gezeigt);
 }
 
 QTEST_MAIN(TstDialoge)
