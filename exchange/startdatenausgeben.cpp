@@ -198,7 +198,16 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
                                                {ergebnis.mitgliedsdatei, mitglieder.bytes()},
                                                {ergebnis.startdatei, starts.bytes()}});
 
-    if (packen)
-        ergebnis.archiv = Austauschordner::startdatenPacken(ordner, vereinNr);
+    if (packen) {
+        try {
+            ergebnis.archiv = Austauschordner::startdatenPacken(ordner, vereinNr);
+        } catch (const Fehler &e) {
+            // The files are in place: the officer may send them loose or pack them again.
+            throw Fehler(QStringLiteral("Die Dateien %1, %2 und %3 wurden in den Ordner „%4“ geschrieben,\n"
+                                        "das Archiv %5 fehlt aber.\n\n%6")
+                             .arg(cfgName, mitgliedName, startName, QDir::toNativeSeparators(ordner),
+                                  archivName(vereinNr), e.meldung()));
+        }
+    }
     return ergebnis;
 }

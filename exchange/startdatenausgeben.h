@@ -23,7 +23,7 @@ struct Ausgabeergebnis
 //
 // The three files are made in memory, written to temporary files and put in place only when
 // all three are complete, so a failure leaves the old files as they were. A failed packing
-// is reported as an error; the three files are then in place, the archive is not.
+// is reported as an error that says both: the three files are in place, the archive is not.
 class StartdatenAusgeben
 {
 public:

@@ -237,7 +237,13 @@ void TstStartdatenAusgeben::packenScheitert()
         StartdatenAusgeben(kontext(u)).schreiben(true);
         QFAIL("ein gescheitertes Packen wurde als Erfolg gemeldet");
     } catch (const Fehler &e) {
-        QVERIFY2(e.meldung().startsWith("Das Archiv „"), qPrintable(e.meldung()));
+        // The message says both: what was written, and that the archive is missing and why.
+        QVERIFY2(e.meldung().startsWith("Die Dateien 123456.CFG, M27123456M.ASC und S27123456M.ASC wurden in den "
+                                        "Ordner „"
+                                        + QDir::toNativeSeparators(u.ordner) + "“ geschrieben,\ndas Archiv 123456.ZIP "
+                                        "fehlt aber."),
+                 qPrintable(e.meldung()));
+        QVERIFY2(e.meldung().contains("\n\nDas Archiv „"), qPrintable(e.meldung()));
     }
     // The three files are complete; there is no archive file.
     QCOMPARE(u.lesen("S27123456M.ASC"), erwartet("S27123456M.ASC"));
