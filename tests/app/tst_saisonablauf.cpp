@@ -37,8 +37,8 @@ namespace {
 
 // The two members of the example data who register. O'Neill also starts for the second
 // club in 1.30, so adding that start asks first; his apostrophe must survive every step.
-const QString Groesser = QStringLiteral("04711003"); // born 1990: class 10 in 2027
-const QString ONeill = QStringLiteral("04711012");   // born 1978: class 12 in 2027
+const QString Groesser = QStringLiteral("92268922"); // born 1990: class 10 in 2027
+const QString ONeill = QStringLiteral("80080891");   // born 1978: class 12 in 2027
 const QString Luftgewehr = QStringLiteral("110");    // maximum 400 for classes 10 and 12
 const QString KKGewehr = QStringLiteral("130");      // maximum 600 for classes 10 and 12
 const int Kreismeisterschaft = 1;
@@ -237,7 +237,7 @@ void TstSaisonablauf::startdatenEinlesen()
     QVERIFY2(wert(QStringLiteral("SELECT Name || '|' || Jahrgang || '|' || OrgMitglNr FROM MITGLIED "
                                  "WHERE MitglNr = ?"),
                   {ONeill})
-                 == QStringLiteral("O'Neill|1978|04711012"),
+                 == QStringLiteral("O'Neill|1978|80080891"),
              "Schritt 1: MITGLIED O'Neill");
     QVERIFY2(wert(QStringLiteral("SELECT COUNT(*) FROM TALBRIX")) == QLatin1String("2"), "Schritt 1: TALBRIX");
     QVERIFY2(wert(QStringLiteral("SELECT Veranstaltung || '|' || Verband FROM TALBRIX WHERE Ident = ?"),
@@ -438,11 +438,12 @@ void TstSaisonablauf::startdatenAusgeben()
     QVERIFY2(text.endsWith(QStringLiteral("\r\n")), "Schritt 6: die Startdatei endet nicht mit CR LF");
     QStringList zeilen = text.split(QStringLiteral("\r\n"));
     zeilen.removeLast();
+    // In the order of the member numbers.
     const QList<QStringList> erwartet{
-        {QStringLiteral("0004711003"), Luftgewehr, QStringLiteral("10"), QStringLiteral("385,5")},
-        {QStringLiteral("0004711003"), KKGewehr, QStringLiteral("10"), QStringLiteral("560,3")},
-        {QStringLiteral("0004711012"), Luftgewehr, QStringLiteral("12"), QStringLiteral("371,4")},
-        {QStringLiteral("0004711012"), KKGewehr, QStringLiteral("12"), QStringLiteral("587,6")},
+        {QStringLiteral("0080080891"), Luftgewehr, QStringLiteral("12"), QStringLiteral("371,4")},
+        {QStringLiteral("0080080891"), KKGewehr, QStringLiteral("12"), QStringLiteral("587,6")},
+        {QStringLiteral("0092268922"), Luftgewehr, QStringLiteral("10"), QStringLiteral("385,5")},
+        {QStringLiteral("0092268922"), KKGewehr, QStringLiteral("10"), QStringLiteral("560,3")},
     };
     QVERIFY2(zeilen.size() == erwartet.size(),
              qPrintable(QStringLiteral("Schritt 6: Startdatei mit %1 Zeilen:\n").arg(zeilen.size()) + text));

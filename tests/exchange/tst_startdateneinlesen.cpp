@@ -3,6 +3,7 @@
 #include "austauschumgebung.h"
 #include "fehler.h"
 #include "startdateneinlesen.h"
+#include "verbandsnummer.h"
 #include "win1252.h"
 
 #include <QtTest>
@@ -18,6 +19,7 @@ class TstStartdatenEinlesen : public QObject
 private slots:
     void beispielLose();
     void beispielArchiv();
+    void beispielMitgliederTragenIhreNummer();
     void archivNenntMitgliedsdateiDerNeuenSaison();
     void archivMitPfadEintrag();
     void archivOhneMitgliedsdatei_data();
@@ -89,12 +91,12 @@ void TstStartdatenEinlesen::beispielPruefen(AustauschUmgebung &u, const Importer
     QCOMPARE(zeile("SELECT AnzWertung FROM DISKLA WHERE Ident = 2 AND Disziplin = '211'"), QString("2"));
     QCOMPARE(zeile("SELECT * FROM VEREIN WHERE VereinNr = '404712'"),
              QString("404712|Schützengesellschaft Edelweiß Unterau e.V.|SGEU|SG Edelweiß Unterau"));
-    QCOMPARE(zeile("SELECT COUNT(*) FROM MEHRFACH WHERE MitglNr = '04711005'"), QString("3"));
+    QCOMPARE(zeile("SELECT COUNT(*) FROM MEHRFACH WHERE MitglNr = '81836328'"), QString("3"));
     QCOMPARE(zeile("SELECT MitglNr, UZeichen, Name, Vorname, Titel, GebName, Geschlecht, Jahrgang, Monat, Tag, "
                    "Behindert, HlKlasse, OrgMitglNr FROM MITGLIED WHERE Name = ?",
                    {"O'Neill"}),
-             QString("04711012|0|O'Neill|Patrick|||M|1978|10|10|N||04711012"));
-    QCOMPARE(zeile("SELECT Name, Vorname, Titel, GebName, Geschlecht FROM MITGLIED WHERE MitglNr = '04711014'"),
+             QString("80080891|0|O'Neill|Patrick|||M|1978|10|10|N||80080891"));
+    QCOMPARE(zeile("SELECT Name, Vorname, Titel, GebName, Geschlecht FROM MITGLIED WHERE MitglNr = '68456379'"),
              QString("Jäger|Friederike|Dr.|Süß|W"));
     QCOMPARE(zeile("SELECT Behindert, HlKlasse FROM MITGLIED WHERE Name = 'Döring'"), QString("K|"));
     QCOMPARE(zeile("SELECT Behindert, HlKlasse FROM MITGLIED WHERE Name = 'bäumer'"), QString("N|10"));
@@ -162,6 +164,42 @@ void TstStartdatenEinlesen::beispielArchiv()
     einlesen.eingeleseneDateienLoeschen();
     QCOMPARE(u.dateien(), dateienVorher);
     QCOMPARE(u.lesen("M26000001M.ASC"), QByteArray("0000000001|Alt|Alt|1950|01|01|m|n|n|||||||\r\n"));
+
+    // The archive holds the loose example files byte for byte.
+    QTemporaryDir ziel;
+    const QString lose = TestUmgebung::quellordner() + "/examples/Startdaten/";
+    QCOMPARE(Archiv::eintraege(u.ordner + "404711.ZIP"), (QStringList{"404711.CFG", "M27404711M.ASC"}));
+    for (const QString name : {"404711.CFG", "M27404711M.ASC"}) {
+        QVERIFY(Archiv::entpacken(u.ordner + "404711.ZIP", name, ziel.path()));
+        QFile gepackt(ziel.filePath(name));
+        QFile original(lose + name);
+        QVERIFY(gepackt.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QCOMPARE(gepackt.readAll(), original.readAll());
+    }
+}
+
+void TstStartdatenEinlesen::beispielMitgliederTragenIhreNummer()
+{
+    AustauschUmgebung u;
+    u.beispielKopieren("Startdaten");
+    StartdatenEinlesen(u.kontext()).importieren();
+
+    // Every example member carries the number the member form computes, so editing him keeps
+    // it; two keep the organiser's number, to try the renumbering on.
+    QStringList abweichend;
+    QSqlQuery q = u.db.abfrage("SELECT MitglNr, OrgMitglNr, Name, Vorname, GebName, Jahrgang, Monat FROM MITGLIED "
+                               "ORDER BY Name");
+    while (q.next()) {
+        const QString gebName = q.value(4).toString();
+        const QString berechnet = VerbandsnummerBerechnen(gebName.isEmpty() ? q.value(2).toString() : gebName,
+                                                          q.value(3).toString(), qint16(q.value(5).toInt()),
+                                                          qint16(q.value(6).toInt()));
+        if (q.value(0).toString() != berechnet)
+            abweichend << q.value(2).toString();
+        else
+            QCOMPARE(q.value(1).toString(), berechnet);
+    }
+    QCOMPARE(abweichend, (QStringList{"Vogelsang", "Zöller"}));
 }
 
 void TstStartdatenEinlesen::archivNenntMitgliedsdateiDerNeuenSaison()
@@ -274,14 +312,14 @@ void TstStartdatenEinlesen::doppeltesMitglied()
     u.beispielKopieren("Startdaten");
     QByteArray mitglieder = u.lesen("M27404711M.ASC");
     // The same key again (in another case of its letters, as Windows sees them): skipped.
-    mitglieder += "0004711001|Zweiter                  |Eintrag             |1975|03|14|m|n|n|          |  |    "
-                  "|        |                         |04711001|\r\n";
+    mitglieder += "0077221614|Zweiter                  |Eintrag             |1975|03|14|m|n|n|          |  |    "
+                  "|        |                         |77221614|\r\n";
     u.schreiben("M27404711M.ASC", mitglieder);
     StartdatenEinlesen einlesen(u.kontext());
     const Importergebnis e = einlesen.importieren();
     QCOMPARE(e.mitglieder, 20);
     QCOMPARE(e.doppelteMitglieder, 1);
-    QCOMPARE(u.db.wert("SELECT Name FROM MITGLIED WHERE MitglNr = '04711001'").toString(), QString("Müller"));
+    QCOMPARE(u.db.wert("SELECT Name FROM MITGLIED WHERE MitglNr = '77221614'").toString(), QString("Müller"));
 }
 
 void TstStartdatenEinlesen::fehlerhafteEingabe_data()
@@ -323,7 +361,7 @@ void TstStartdatenEinlesen::fehlerhafteEingabe_data()
     QTest::newRow("wert zu lang") << QStringList{"404711.CFG", "|SVTO  |SV Tell", "|SVTOBER|SV Tell"}
                                   << "Der Wert „SVTOBER“ ist für das Feld Abkuerzung zu lang"
                                   << "404711.CFG“, Zeile 72)";
-    QTest::newRow("zu wenige felder") << QStringList{"404711.CFG", "04711017|404712   |111  |", "04711017|404712   |"}
+    QTest::newRow("zu wenige felder") << QStringList{"404711.CFG", "53710084|404712   |111  |", "53710084|404712   |"}
                                       << "Die Zeile hat zu wenige Felder (2 statt 3)." << "404711.CFG“, Zeile 80)";
     QTest::newRow("veranstaltungsnummer") << QStringList{"404711.CFG", "01|Kreismeisterschaft", "0x|Kreismeisterschaft"}
                                           << "'0x' ist kein gültiger Integerwert" << "404711.CFG“, Zeile 5)";
@@ -336,7 +374,7 @@ void TstStartdatenEinlesen::fehlerhafteEingabe_data()
         << QStringList{"M27404711M.ASC", "0004711019|", "00        |"}
         << "Der Schlüssel „00“ im Feld Schlüssel ergibt keine Mitgliedsnummer." << "M27404711M.ASC“, Zeile 19)";
     QTest::newRow("mitglied schluessel leer")
-        << QStringList{"M27404711M.ASC", "0004711003|", "          |"}
+        << QStringList{"M27404711M.ASC", "0092268922|", "          |"}
         << "Der Schlüssel „“ im Feld Schlüssel ergibt keine Mitgliedsnummer." << "M27404711M.ASC“, Zeile 3)";
     QTest::newRow("mitglied zu wenige felder")
         << QStringList{"M27404711M.ASC", "04711019|\r\n", "04711019\r\n"} << "Die Zeile hat zu wenige Felder (14 statt 15)."
