@@ -84,8 +84,8 @@ void Tdl_Import::verbinden()
     handler(CoolBtn5, &Tdl_Import::CoolBtn5Click);
     handler(bt_Zurueck, &Tdl_Import::bt_ZurueckClick);
 
-    // Once the release question is answered the dialog closes after the writing, also when
-    // the writing failed and its message has been shown.
+    // The dialog closes after the start data were written; a failed writing shows its
+    // message and leaves the dialog open on its page.
     connect(bt_Ausgabe, &QPushButton::clicked, this, [this] {
         m_nachAusgabeSchliessen = false;
         Geschuetzt(this, [this] { bt_AusgabeClick(); });

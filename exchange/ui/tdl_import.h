@@ -60,7 +60,7 @@ public:
     void bt_Weiter2Click();   // take over automatically, or go on to pairing by hand
     void bt_ZusammenClick();  // pair the ticked events
     void bt_Weiter3Click();   // the import
-    void bt_AusgabeClick();   // write the start data (the dialog then closes)
+    void bt_AusgabeClick();   // write the start data (the dialog then closes; after a failure it stays open)
     void bt_BeendenClick();   // choose the current event and close
     void bt_SchliessenClick();
     void CoolBtn5Click();     // back to the folder page

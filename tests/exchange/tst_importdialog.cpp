@@ -117,6 +117,8 @@ private slots:
 
     void startdatenAusgeben_data();
     void startdatenAusgeben();
+    void ausgabeScheitert_data();
+    void ausgabeScheitert();
 
 private:
     std::unique_ptr<Tdl_Import> dialog(int modus);
@@ -736,6 +738,63 @@ void TstImportDialog::startdatenAusgeben()
     vergleich.close();
     for (const QString &name : std::as_const(dateien))
         QCOMPARE(QFile::permissions(ausgabe + name), vergleich.permissions());
+}
+
+void TstImportDialog::ausgabeScheitert_data()
+{
+    // A folder in the way of a file makes that file unwritable.
+    QTest::addColumn<QString>("imWeg");
+    QTest::addColumn<bool>("zip");
+    QTest::addColumn<QString>("meldung");     // the beginning of the message
+    QTest::addColumn<QStringList>("dateien"); // the files in the folder afterwards
+    QTest::newRow("startdatei nicht schreibbar") << "S27404711M.ASC" << false << "Die Datei „" << QStringList{};
+    QTest::newRow("archiv nicht packbar")
+        << "404711.ZIP" << true << "Die Dateien 404711.CFG, M27404711M.ASC und S27404711M.ASC wurden in den Ordner „"
+        << QStringList{"404711.CFG", "M27404711M.ASC", "S27404711M.ASC"};
+}
+
+void TstImportDialog::ausgabeScheitert()
+{
+    QFETCH(QString, imWeg);
+    QFETCH(bool, zip);
+    QFETCH(QString, meldung);
+    QFETCH(QStringList, dateien);
+
+    beispielImportieren();
+    m_dm->co_Skarbel().ausfuehren("UPDATE TALBRIX SET Frei = 'J'");
+    const QString ausgabe = m_umgebung->ordner() + QStringLiteral("Ausgabe/");
+    QVERIFY(QDir().mkpath(ausgabe + imWeg));
+    Settings().SetLaufwerkAus(ausgabe);
+    auto d = dialog(Tdl_Import::ModusAusgeben);
+    d->show();
+    d->cb_Zip->setChecked(zip);
+    m_skript->leeren();
+    d->bt_Ausgabe->click();
+
+    // The message names the file; the dialog stays open on its page, nothing half-written.
+    QCOMPARE(m_skript->protokoll().size(), 1);
+    QCOMPARE(m_skript->protokoll().first().art, Dialoge::Art::Fehler);
+    const QString text = m_skript->protokoll().first().text;
+    QVERIFY2(text.startsWith(meldung), qPrintable(text));
+    QVERIFY2(text.contains(imWeg), qPrintable(text));
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->pc_Verarbeitung->currentWidget(), d->ts_Ausgeben);
+    QVERIFY(d->bt_Ausgabe->isEnabled());
+    QCOMPARE(QDir(ausgabe).entryList(QDir::Files | QDir::Hidden, QDir::Name), dateien);
+
+    // Another folder, and the same button again: written, and the dialog closes.
+    const QString anderer = m_umgebung->ordner() + QStringLiteral("Anderer");
+    QVERIFY(QDir().mkpath(anderer));
+    d->OrdnerWahl = [&](QWidget *, const QString &) { return anderer; };
+    d->bt_Auswahl->click();
+    m_skript->leeren();
+    d->bt_Ausgabe->click();
+    QCOMPARE(m_skript->texte(), QStringList{Austauschtexte::AusgabeFertig});
+    QVERIFY(!d->isVisible());
+    QStringList geschrieben{"404711.CFG", "M27404711M.ASC", "S27404711M.ASC"};
+    if (zip)
+        geschrieben.insert(1, "404711.ZIP");
+    QCOMPARE(QDir(anderer).entryList(QDir::Files, QDir::Name), geschrieben);
 }
 
 QTEST_MAIN(TstImportDialog)
