@@ -10,7 +10,8 @@ class TDataModule1;
 // The program's start, in its fixed order:
 //   1. the INI settings "SKARBEL" beside the program (Settings()),
 //   2. the data module DataModule1: database, settings store, club record; an error is
-//      shown in a message box and the start goes on,
+//      shown in a message box and the start goes on; only a database that another running
+//      program works on ends the start after its message (laeuft() is false then),
 //   3. the main window HauptForm, shown, with the championship form on its first page,
 //   4. the settings dialog, created hidden until the settings are first shown.
 // The caller then runs the event loop until the main window closes. The main window goes
@@ -23,6 +24,8 @@ public:
     Programmstart(const Programmstart &) = delete;
     Programmstart &operator=(const Programmstart &) = delete;
 
+    // False when the start ended early: the caller ends the program instead of running it.
+    bool laeuft() const { return m_haupt; }
     THauptForm *haupt() const { return m_haupt; }
     TDataModule1 *datenmodul() const { return m_datenmodul.get(); }
 

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -86,7 +87,13 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
         }
         m_settings.SetPfad(dbOrdner);
     }
-    m_db.oeffnen(pfad);
+    DatenbankSperren(pfad);
+    try {
+        m_db.oeffnen(pfad);
+    } catch (...) {
+        m_sperre.reset();
+        throw;
+    }
     // SQLite takes an empty file, or another program's database, for a database of its own:
     // without the delivered tables it is not ours, and the settings table must not be put into it.
     QStringList fehlend;
@@ -96,9 +103,38 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
     }
     if (!fehlend.isEmpty()) {
         m_db.schliessen();
+        m_sperre.reset();
         throw DatenbankFehler(QStringLiteral("Die Datei „%1“ ist keine Datenbank dieses Programms.\nEs fehlen die Tabellen %2.")
                                   .arg(QDir::toNativeSeparators(pfad), fehlend.join(QStringLiteral(", "))));
     }
+}
+
+void TDataModule1::DatenbankSperren(const QString &pfad)
+{
+    const QString sperrdatei = pfad + QStringLiteral(".lock");
+    if (m_sperre && m_sperre->fileName() == sperrdatei)
+        return; // the database this module already works on
+    auto sperre = std::make_unique<QLockFile>(sperrdatei);
+    // Not stale by age, only when the program that took it has ended.
+    sperre->setStaleLockTime(0);
+    if (!sperre->tryLock(0)) {
+        switch (sperre->error()) {
+        case QLockFile::LockFailedError:
+            throw DatenbankGesperrt(
+                QStringLiteral("Die Datenbank „%1“ wird bereits von einem anderen laufenden Programm benutzt.\n"
+                               "Bitte beenden Sie das andere Programm und starten Sie dieses danach erneut.")
+                    .arg(QDir::toNativeSeparators(pfad)));
+        case QLockFile::PermissionError:
+            // A folder nobody may write to: no program can change the database there, so
+            // there is nothing to guard.
+            m_sperre.reset();
+            return;
+        default:
+            throw DatenbankFehler(QStringLiteral("Die Sperrdatei „%1“ der Datenbank kann nicht angelegt werden.")
+                                      .arg(QDir::toNativeSeparators(sperrdatei)));
+        }
+    }
+    m_sperre = std::move(sperre);
 }
 
 void TDataModule1::DatenbankAktualisieren()

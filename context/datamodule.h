@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "fehler.h"
 #include "kemtsettings.h"
 #include "stammdaten.h"
 
@@ -9,7 +10,15 @@
 #include <memory>
 
 class Dataset;
+class QLockFile;
 class TSettings;
+
+// Another running program works on the database: this one must not open it and ends.
+class DatenbankGesperrt : public DatenbankFehler
+{
+public:
+    using DatenbankFehler::DatenbankFehler;
+};
 
 // The data module: the one database connection, the master tables, the settings store,
 // the club record and the rest of the program's shared state. One instance, DataModule1,
@@ -49,6 +58,9 @@ public:
     static QString ProgrammVersion();
 
     // Creation steps, public for the tests.
+    // Opens the database and takes its lock (a lock file beside it), so one program works
+    // on a database at a time. A lock whose program has ended (a crash) is taken over; a
+    // lock held by a running program raises DatenbankGesperrt naming the database.
     void DatenbankOeffnen(const QString &dateiname, const QString &ordner = QString());
     void DatenbankAktualisieren();
     void VereinLesen();
@@ -71,8 +83,10 @@ public:
 
 private:
     void StammtabellenOeffnen();
+    void DatenbankSperren(const QString &pfad);
 
     TSettings &m_settings;
+    std::unique_ptr<QLockFile> m_sperre; // before the connection, so it is released after it
     Database m_db;
     TKemtSettings m_einstellungen;
     std::unique_ptr<Dataset> m_talbrix;

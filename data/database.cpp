@@ -95,7 +95,8 @@ void Database::verbinden(const QString &pfad, bool lesbarkeitPruefen)
 
 void Database::schliessen()
 {
-    if (!QSqlDatabase::contains(m_name))
+    // A connection of this name that this object never opened belongs to another one.
+    if (m_pfad.isEmpty() || !QSqlDatabase::contains(m_name))
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);

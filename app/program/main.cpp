@@ -10,5 +10,7 @@ int main(int argc, char **argv)
     DeutscheUebersetzungLaden(anwendung);
     SchriftSetzen();
     Programmstart start;
+    if (!start.laeuft())
+        return 1;
     return anwendung.exec();
 }

@@ -8,6 +8,7 @@
 #include "programmstart.h"
 #include "testumgebung.h"
 
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTabWidget>
@@ -21,6 +22,7 @@ class TstProgrammstart : public QObject
 private slots:
     void startMitDatenbank();
     void startOhneDatenbankGehtWeiter();
+    void zweiterStartAufDieselbeDatenbankEndet();
 };
 
 void TstProgrammstart::startMitDatenbank()
@@ -89,6 +91,36 @@ void TstProgrammstart::startOhneDatenbankGehtWeiter()
     QVERIFY(h->formular(2));
     QVERIFY(h->formular(3));
     QVERIFY(!QFile::exists(ordner.datenbankPfad()));
+}
+
+// One program per database: a second start is told which database is in use and ends.
+void TstProgrammstart::zweiterStartAufDieselbeDatenbankEndet()
+{
+    TestUmgebung ordner;
+    DialogSkript skript;
+    {
+        Programmstart erster;
+        QVERIFY(erster.laeuft());
+        QCOMPARE(skript.protokoll().size(), 0);
+        {
+            Programmstart zweiter;
+            QVERIFY(!zweiter.laeuft());
+            QVERIFY(!zweiter.haupt());
+            QCOMPARE(skript.protokoll().size(), 1);
+            QCOMPARE(skript.protokoll().first().art, Dialoge::Art::Fehler);
+            const QString text = skript.protokoll().first().text;
+            QVERIFY2(text.contains(QDir::toNativeSeparators(ordner.datenbankPfad())), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("anderen laufenden Programm")), qPrintable(text));
+        }
+        // The first program works on undisturbed.
+        QCOMPARE(DataModule1, erster.datenmodul());
+        QVERIFY(erster.haupt()->isVisible());
+        DataModule1->FuehreSqlAus(QStringLiteral("INSERT INTO VEREIN (VereinNr) VALUES ('4711')"));
+    }
+    // Once the first has ended, the database is free again.
+    Programmstart dritter;
+    QVERIFY(dritter.laeuft());
+    QCOMPARE(skript.protokoll().size(), 1);
 }
 
 QTEST_MAIN(TstProgrammstart)

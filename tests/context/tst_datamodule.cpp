@@ -7,7 +7,11 @@
 #include "testumgebung.h"
 
 #include <QDate>
+#include <QLockFile>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The start of the data module on a temporary program folder.
 class TstDataModule : public QObject
@@ -34,6 +38,8 @@ private slots:
     void startetFuerAnderenVerein_data();
     void startetFuerAnderenVerein();
     void listenDateienWerdenGeloescht();
+    void zweitesDatenmodulWirdAbgewiesen();
+    void sperreEinesBeendetenProgrammsWirdUebernommen();
 
 private:
     static int einstellung(Database &db, const char *bereich, const char *name)
@@ -368,6 +374,50 @@ void TstDataModule::listenDateienWerdenGeloescht()
     QVERIFY(!QFileInfo::exists(umgebung.datei("Daten/alt.LST")));
     QVERIFY(!QFileInfo::exists(umgebung.datei("Daten/sub/tief.LST")));
     QVERIFY(QFileInfo::exists(umgebung.datei("Daten/bleibt.lst")));
+}
+
+void TstDataModule::zweitesDatenmodulWirdAbgewiesen()
+{
+    TestUmgebung umgebung;
+    TSettings settings("SKARBEL");
+    TDataModule1 erstes(settings, "erstes");
+    erstes.DataModuleCreate();
+    {
+        TDataModule1 zweites(settings, "zweites");
+        try {
+            zweites.DataModuleCreate();
+            QFAIL("a second data module opened the database in use");
+        } catch (const DatenbankGesperrt &f) {
+            QVERIFY2(f.meldung().contains(QDir::toNativeSeparators(umgebung.datenbankPfad())), qPrintable(f.meldung()));
+        }
+        QVERIFY(!zweites.co_Skarbel().istOffen());
+    }
+    // The refused module released nothing of the first one's lock.
+    TDataModule1 drittes(settings, "drittes");
+    QVERIFY_THROWS_EXCEPTION(DatenbankGesperrt, drittes.DataModuleCreate());
+    erstes.FuehreSqlAus("INSERT INTO VEREIN (VereinNr) VALUES ('4711')");
+}
+
+// A program that crashed leaves its lock file behind; the next start takes it over.
+void TstDataModule::sperreEinesBeendetenProgrammsWirdUebernommen()
+{
+    TestUmgebung umgebung;
+    const QString sperrdatei = umgebung.datenbankPfad() + ".lock";
+    const pid_t kind = ::fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        QLockFile sperre(sperrdatei);
+        ::_exit(sperre.tryLock(0) ? 0 : 1); // ends without releasing, as a crash would
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(kind, &status, 0), kind);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFile::exists(sperrdatei));
+
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    QVERIFY(dm.co_Skarbel().istOffen());
 }
 
 QTEST_GUILESS_MAIN(TstDataModule)
