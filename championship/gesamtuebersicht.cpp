@@ -16,8 +16,8 @@ QList<GesamtZeile> Gesamtuebersicht::fuellen(bool nachName)
 {
     verwerfen();
     m_namen.laden(m_dm, m_dm.AktIdent);
-    const QString ordnung = nachName ? QStringLiteral("ORDER BY E.Ident,M.Name,M.Vorname,E.Disziplin,E.EKlasse")
-                                     : QStringLiteral("ORDER BY E.Ident,E.Disziplin,E.EKlasse,M.Name,M.Vorname");
+    const QString ordnung = nachName ? QStringLiteral("ORDER BY E.Ident,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH,E.Disziplin,E.EKlasse")
+                                     : QStringLiteral("ORDER BY E.Ident,E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH");
     QSqlQuery q = m_dm.OeffneAbfrage(
         QStringLiteral("SELECT E.MitglNr,E.Disziplin,E.EKlasse,E.Ergebnis,E.Abmeldung,E.WaffenGrp,\r\n"
                        "       M.Name,M.Vorname\r\nFROM ERGEBNIS E, MITGLIED M\r\nWHERE E.MitglNr = M.MitglNr\r\n"

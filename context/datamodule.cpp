@@ -159,6 +159,10 @@ void TDataModule1::DatenbankAktualisieren()
         Schema::dezimalspaltenSicherstellen(m_db);
         v = 2;
     }
+    if (v < 3) {
+        Schema::indexeNeuAufbauen(m_db);
+        v = 3;
+    }
     version.SetAsInteger(v);
 }
 

@@ -236,8 +236,9 @@ QString Dataset::Impl::abfrageText() const
 {
     if (!tabelle.isEmpty()) {
         QStringList reihenfolge;
+        // German order for text; numbers compare as numbers whatever the collation.
         for (const QString &s : sortierung)
-            reihenfolge << bezeichner(s);
+            reihenfolge << bezeichner(s) + QStringLiteral(" COLLATE DEUTSCH");
         if (reihenfolge.isEmpty())
             reihenfolge << QStringLiteral("rowid");
         return QStringLiteral("SELECT rowid AS %1, * FROM %2 ORDER BY %3")

@@ -140,4 +140,11 @@ void dezimalspaltenSicherstellen(Database &db)
     t.bestaetigen();
 }
 
+void indexeNeuAufbauen(Database &db)
+{
+    Transaktion t(db);
+    db.ausfuehren(QStringLiteral("REINDEX"));
+    t.bestaetigen();
+}
+
 } // namespace Schema

@@ -33,4 +33,10 @@ namespace Schema {
 // A table already at DECIMAL(6,1) is left untouched.
 void dezimalspaltenSicherstellen(Database &db);
 
+// Files of earlier versions hold indexes in the order of a NOCASE collation of the
+// program's own (German, umlauts folded), which other SQLite tools cannot reproduce: they
+// report the indexes broken and break them further on every change. Rebuilding every index
+// with SQLite's own collations makes the file an ordinary SQLite file; the rows stay.
+void indexeNeuAufbauen(Database &db);
+
 } // namespace Schema

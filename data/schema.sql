@@ -1,7 +1,8 @@
 -- The delivered club database: the eight data tables and their indexes.
--- Text columns compare and sort without regard to case in German order (the program
--- registers its own NOCASE collation on every connection). Code columns are TEXT, so
--- "10" sorts before "9". Results are DECIMAL(6,1): numeric, one decimal.
+-- Text columns use SQLite's own NOCASE (ASCII letters without regard to case), so every
+-- SQLite tool computes the same index order; queries that sort names in German order say
+-- COLLATE DEUTSCH, a collation the program registers. Code columns are TEXT, so "10" sorts
+-- before "9". Results are DECIMAL(6,1): numeric, one decimal.
 -- The settings table EINSTELLUNGEN is not here: the program creates it at its first start.
 
 CREATE TABLE VEREIN (

@@ -140,7 +140,7 @@ void registrieren(sqlite3 *handle)
     sqlite3_create_function(handle, "like", 3, flags, nullptr, likeFunktion, nullptr, nullptr);
     sqlite3_create_function(handle, "upper", 1, flags, nullptr, upperFunktion, nullptr, nullptr);
     sqlite3_create_function(handle, "lower", 1, flags, nullptr, lowerFunktion, nullptr, nullptr);
-    sqlite3_create_collation(handle, "NOCASE", SQLITE_UTF8, nullptr, kollation);
+    sqlite3_create_collation(handle, "DEUTSCH", SQLITE_UTF8, nullptr, kollation);
 }
 
 } // namespace TextRegeln

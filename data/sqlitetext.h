@@ -15,8 +15,9 @@ inline bool gleich(const QString &a, const QString &b) { return vergleichen(a, b
 // SQL LIKE: '%' any run, '_' one character, without regard to case.
 bool passt(const QString &text, const QString &muster, QChar escape = QChar());
 
-// Registers LIKE, UPPER, LOWER and the collation NOCASE (which every text column of the
-// schema uses) on one SQLite connection.
+// Registers LIKE, UPPER, LOWER and the collation DEUTSCH on one SQLite connection. The
+// schema names only SQLite's own collations, so other SQLite tools read and change the file
+// without harm; queries that must sort or compare names the German way say COLLATE DEUTSCH.
 void registrieren(sqlite3 *handle);
 
 } // namespace TextRegeln

@@ -77,7 +77,7 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
     // Before printing: the starts in name order, sorted by discipline, class and result
     // (best first); a stable sort keeps the name order among equal results.
     QList<Berichtszeile> zeilen = Berichtsabfrage::lesen(dm.co_Skarbel(), dm.AktIdent,
-                                                         QStringLiteral(" ORDER BY E.Disziplin,E.EKlasse,M.Name,M.Vorname"));
+                                                         QStringLiteral(" ORDER BY E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"));
     std::stable_sort(zeilen.begin(), zeilen.end(), [](const Berichtszeile &a, const Berichtszeile &b) {
         if (a.disziplin != b.disziplin)
             return a.disziplin < b.disziplin;
@@ -207,7 +207,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     const QList<Berichtszeile> einzeln = Berichtsabfrage::lesen(
         dm.co_Skarbel(), dm.AktIdent,
         QStringLiteral(" AND (E.MDisziplin = ''\r\n  OR  E.Disziplin IS NULL)\r\n AND (E.Abmeldung = 'N'\r\n"
-                       "  OR  E.Abmeldung IS NULL)\r\n ORDER BY E.Disziplin,E.EKlasse,M.Name,M.Vorname"));
+                       "  OR  E.Abmeldung IS NULL)\r\n ORDER BY E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"));
     s.neueZeile();
     s.neueZeile();
     if (s.zeilenUebrig() < 6) {

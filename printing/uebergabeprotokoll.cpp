@@ -19,7 +19,7 @@
 namespace {
 
 const QString ordnungMannschaften = QStringLiteral(" ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr");
-const QString ordnungNamen = QStringLiteral(" ORDER BY M.Name,M.Vorname,E.Disziplin");
+const QString ordnungNamen = QStringLiteral(" ORDER BY M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH,E.Disziplin");
 const QString kopfzeile = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgebnis\tAbm.");
 
 struct Spalte

@@ -216,10 +216,10 @@ void MitgliederAbfrage(Dataset &dataset, const QString &name, const QString &vor
 {
     dataset.schliessen();
     if (name.isEmpty()) {
-        dataset.setSql(QStringLiteral("SELECT *\r\nFROM MITGLIED\r\nORDER BY Name,Vorname"));
+        dataset.setSql(QStringLiteral("SELECT *\r\nFROM MITGLIED\r\nORDER BY Name COLLATE DEUTSCH,Vorname COLLATE DEUTSCH"));
     } else {
         dataset.setSql(QStringLiteral("SELECT *\r\nFROM MITGLIED\r\nWHERE Name LIKE ?\r\n"
-                                      "  AND Vorname LIKE ?\r\nORDER BY Name, Vorname"),
+                                      "  AND Vorname LIKE ?\r\nORDER BY Name COLLATE DEUTSCH, Vorname COLLATE DEUTSCH"),
                        {name, vorname});
     }
     dataset.setAenderungsTabelle(QStringLiteral("MITGLIED"));

@@ -6,6 +6,7 @@ packages=(
   g++ cmake make pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libzip-dev
   qt6-translations-l10n fonts-liberation2 libbenchmark-dev
+  sqlite3
   poppler-utils
 )
 

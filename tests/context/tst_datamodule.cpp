@@ -60,7 +60,7 @@ void TstDataModule::ersterStart()
     QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
     QVERIFY(QFileInfo::exists(umgebung.datei("SKARBEL.INI")));
     QVERIFY(dm.TabelleVorhanden("EINSTELLUNGEN"));
-    QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), 2);
+    QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), 3);
     QVERIFY(dm.q_Talbrix() && dm.q_Talbrix()->istOffen());
     QVERIFY(dm.q_DisKla()->istOffen());
     QCOMPARE(dm.Versionstext, TDataModule1::ProgrammVersion());
@@ -266,10 +266,11 @@ void TstDataModule::dbVersion_data()
 {
     QTest::addColumn<QString>("vorher");
     QTest::addColumn<int>("nachher");
-    QTest::newRow("fehlt") << QString() << 2;
-    QTest::newRow("eins") << "1" << 2;
-    QTest::newRow("zwei") << "2" << 2;
+    QTest::newRow("fehlt") << QString() << 3;
+    QTest::newRow("eins") << "1" << 3;
+    QTest::newRow("zwei") << "2" << 3;
     QTest::newRow("drei") << "3" << 3;
+    QTest::newRow("vier") << "4" << 4;
 }
 
 void TstDataModule::dbVersion()

@@ -45,7 +45,7 @@ void TstDatabase::like()
     int nr = 0;
     for (const char *name : {"Müller", "meier", "MAIER", "ärger", "Ärger", "D'Amato", "Mueller"})
         db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES (?, ?)", {++nr, QString::fromUtf8(name)});
-    QSqlQuery q = db.abfrage("SELECT Name FROM MITGLIED WHERE Name LIKE ? ORDER BY Name, MitglNr", {muster});
+    QSqlQuery q = db.abfrage("SELECT Name FROM MITGLIED WHERE Name LIKE ? ORDER BY Name COLLATE DEUTSCH, MitglNr", {muster});
     QStringList gefunden;
     while (q.next())
         gefunden << q.value(0).toString();
@@ -59,9 +59,9 @@ void TstDatabase::gleichheitUndSortierung()
     umgebung.oeffnen(db);
     for (const char *k : {"9", "10", "Zander", "Äbel", "abel", "Bauer"})
         db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES (?, ?)", {QString::fromUtf8(k), QString::fromUtf8(k)});
-    QCOMPARE(db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = ?", {QStringLiteral("ABEL")}).toInt(), 1);
-    QCOMPARE(db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = ?", {QStringLiteral("äbel")}).toInt(), 1);
-    QSqlQuery q = db.abfrage("SELECT Name FROM MITGLIED ORDER BY Name");
+    QCOMPARE(db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = ? COLLATE DEUTSCH", {QStringLiteral("ABEL")}).toInt(), 1);
+    QCOMPARE(db.wert("SELECT COUNT(*) FROM MITGLIED WHERE Name = ? COLLATE DEUTSCH", {QStringLiteral("äbel")}).toInt(), 1);
+    QSqlQuery q = db.abfrage("SELECT Name FROM MITGLIED ORDER BY Name COLLATE DEUTSCH");
     QStringList reihe;
     while (q.next())
         reihe << q.value(0).toString();

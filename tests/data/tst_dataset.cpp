@@ -137,10 +137,10 @@ void TstDataset::tabelleOeffnen()
 void TstDataset::abfrageSchreibtInAenderungstabelle_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::newRow("rowid wird eingefügt") << "SELECT * FROM MITGLIED WHERE Jahrgang = ? ORDER BY Name";
-    QTest::newRow("Zeilenumbrüche") << "Select *\r\nFrom Mitglied\r\nWHERE Jahrgang = ?\r\nORDER BY Name";
+    QTest::newRow("rowid wird eingefügt") << "SELECT * FROM MITGLIED WHERE Jahrgang = ? ORDER BY Name COLLATE DEUTSCH";
+    QTest::newRow("Zeilenumbrüche") << "Select *\r\nFrom Mitglied\r\nWHERE Jahrgang = ?\r\nORDER BY Name COLLATE DEUTSCH";
     QTest::newRow("eigene rowid mit Alias")
-        << "SELECT M.rowid AS _rowid_, M.*, 'x' AS Extra FROM MITGLIED M WHERE M.Jahrgang = ? ORDER BY M.Name";
+        << "SELECT M.rowid AS _rowid_, M.*, 'x' AS Extra FROM MITGLIED M WHERE M.Jahrgang = ? ORDER BY M.Name COLLATE DEUTSCH";
 }
 
 void TstDataset::abfrageSchreibtInAenderungstabelle()
@@ -555,10 +555,10 @@ void TstDataset::nachSpeichernDarfNeuLesen()
     QCOMPARE(ds.wertIn(0, "Name").toString(), QStringLiteral("Aaron"));
 
     Dataset abfrage(v.db);
-    abfrage.setSql("SELECT * FROM MITGLIED ORDER BY Name");
+    abfrage.setSql("SELECT * FROM MITGLIED ORDER BY Name COLLATE DEUTSCH");
     abfrage.setAenderungsTabelle("MITGLIED");
     abfrage.oeffnen();
-    abfrage.nachSpeichern = [](Dataset &d) { d.setSql("SELECT * FROM MITGLIED WHERE Name LIKE ? ORDER BY Name", {"M%"}); };
+    abfrage.nachSpeichern = [](Dataset &d) { d.setSql("SELECT * FROM MITGLIED WHERE Name LIKE ? ORDER BY Name COLLATE DEUTSCH", {"M%"}); };
     abfrage.geheZu(2);
     abfrage.bearbeiten();
     abfrage.setWert("Vorname", "Dora");
