@@ -8,7 +8,7 @@
 
 namespace {
 
-// The system's long time format without its time zone: "um 14:07:09 Uhr", not
+// The locale's long time format without its time zone: "um 14:07:09 Uhr", not
 // "um 14:07:09 MEZ Uhr". Quoted literals of the format stay as they are.
 QString langeUhrzeitOhneZone(const QLocale &ort)
 {
@@ -23,6 +23,16 @@ QString langeUhrzeitOhneZone(const QLocale &ort)
         ohneZone += c;
     }
     return ohneZone.simplified();
+}
+
+// The short date with a four-digit year, as German systems print it ("13.12.2026"); Qt's
+// short format would cut the year to two digits.
+QString kurzesDatumMitJahrhundert(const QLocale &ort)
+{
+    QString format = ort.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
 }
 
 } // namespace
@@ -77,8 +87,9 @@ void SeitenFuss(Berichtsschreiber &s, const Seitenrahmen &rahmen)
     s.schriftSetzen(QStringLiteral("Arial"), 7);
     s.kursiv(true);
     s.fett(false);
-    const QLocale ort = QLocale::system();
-    s.druckeLinks(QStringLiteral("Gedruckt am ") + ort.toString(rahmen.gedruckt.date(), QLocale::ShortFormat)
+    // The program's locale (German at the program start), not the system's.
+    const QLocale ort;
+    s.druckeLinks(QStringLiteral("Gedruckt am ") + ort.toString(rahmen.gedruckt.date(), kurzesDatumMitJahrhundert(ort))
                       + QStringLiteral(" um ") + ort.toString(rahmen.gedruckt.time(), langeUhrzeitOhneZone(ort))
                       + QStringLiteral(" Uhr"),
                   s.abschnittLinks());

@@ -16,3 +16,8 @@ bool DeutscheUebersetzungLaden(QCoreApplication &anwendung)
     QCoreApplication::installTranslator(uebersetzer);
     return true;
 }
+
+void DeutscheFormateSetzen()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}

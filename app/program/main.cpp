@@ -7,6 +7,7 @@ int main(int argc, char **argv)
 {
     Anwendung anwendung(argc, argv);
     // No application display name: the window system would append it to the caption.
+    DeutscheFormateSetzen();
     DeutscheUebersetzungLaden(anwendung);
     SchriftSetzen();
     Programmstart start;

@@ -3,6 +3,7 @@
 #include "papierschreiber.h"
 #include "rtfschreiber.h"
 #include "seitenrahmen.h"
+#include "uebersetzung.h"
 #include "vorschausteuerung.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@ class TstBerichtsschreiber : public QObject
 
 private slots:
     void seitenrahmen();
+    void fussDeutsch_data();
+    void fussDeutsch();
     void kopfNurVeranst2();
     void zeilenUebrig();
     void tabzellen();
@@ -79,6 +82,33 @@ void TstBerichtsschreiber::seitenrahmen()
             QCOMPARE(e.schrift.groesse, 7.0);
             QVERIFY(e.a.y() > 29.7 - 2.0); // below the section, in the bottom margin
         }
+}
+
+void TstBerichtsschreiber::fussDeutsch_data()
+{
+    QTest::addColumn<QDateTime>("gedruckt");
+    QTest::addColumn<QString>("fuss");
+    QTest::newRow("Dezember") << QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3))
+                              << "Gedruckt am 13.12.2026 um 09:05:03 Uhr";
+    QTest::newRow("März, Nachmittag") << QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))
+                                      << "Gedruckt am 05.03.2024 um 14:07:09 Uhr";
+}
+
+// The footer is German whatever the system's locale (CTest runs under C.UTF-8, which would
+// print "13 Dec 2026"), once the program start has set its formats.
+void TstBerichtsschreiber::fussDeutsch()
+{
+    QFETCH(QDateTime, gedruckt);
+    QFETCH(QString, fuss);
+    const QLocale vorher;
+    DeutscheFormateSetzen();
+    Papierschreiber s;
+    Seitenrahmen r{QString(), QStringLiteral("KM"), QString(), QStringLiteral("1"), gedruckt};
+    r.anwenden(s);
+    s.beginnen();
+    s.beenden();
+    QLocale::setDefault(vorher);
+    QVERIFY2(s.dokument().texte(1).contains(fuss), qPrintable(s.dokument().texte(1).join(u'|')));
 }
 
 void TstBerichtsschreiber::kopfNurVeranst2()
