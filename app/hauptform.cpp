@@ -27,12 +27,14 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolBox>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 THauptForm *HauptForm = nullptr;
 
@@ -70,6 +72,41 @@ QString Hilfedatei()
     return {};
 }
 
+// Holds a work form in its scroll area. A form with text that breaks into lines has a height
+// for each width; a scroll area would then size the form by its preferred sizes and scroll
+// long before it must. This layout passes on only the form's least and preferred size.
+class Formularhalter : public QLayout
+{
+public:
+    explicit Formularhalter(QWidget *halter, QWidget *formular) : QLayout(halter)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        addWidget(formular);
+    }
+    ~Formularhalter() override { delete m_item; }
+    void addItem(QLayoutItem *item) override { m_item = item; }
+    int count() const override { return m_item ? 1 : 0; }
+    QLayoutItem *itemAt(int index) const override { return index == 0 ? m_item : nullptr; }
+    QLayoutItem *takeAt(int index) override
+    {
+        if (index != 0)
+            return nullptr;
+        return std::exchange(m_item, nullptr);
+    }
+    QSize sizeHint() const override { return m_item ? m_item->sizeHint() : QSize(); }
+    QSize minimumSize() const override { return m_item ? m_item->minimumSize() : QSize(); }
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (m_item)
+            m_item->setGeometry(rect);
+    }
+
+private:
+    QLayoutItem *m_item = nullptr;
+};
+
 } // namespace
 
 THauptForm::THauptForm(QWidget *parent) : QMainWindow(parent), ImportDialog(ImportDialogAusfuehren)
@@ -92,6 +129,8 @@ THauptForm::THauptForm(QWidget *parent) : QMainWindow(parent), ImportDialog(Impo
     pb_Druck->setObjectName(QStringLiteral("pb_Druck"));
     pb_Druck->setRange(0, 100);
     pb_Druck->setValue(0); // a fresh bar stands at -1
+    // No "0%" while nothing runs.
+    pb_Druck->setTextVisible(false);
     pb_Druck->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pb_Druck->setMaximumWidth(450);
     sb_Skarbel->addWidget(sb_Text, 400);
@@ -440,7 +479,19 @@ Arbeitsformular *THauptForm::erzeugen(int nummer)
     default: return nullptr;
     }
     m_formulare[size_t(nummer)] = f;
-    m_host->addWidget(f);
+    // A form larger than the window scrolls inside the host panel; the window keeps its size.
+    auto *rolle = new QScrollArea(m_host->parentWidget());
+    rolle->setObjectName(f->objectName() + QStringLiteral("_Rolle"));
+    rolle->setFrameShape(QFrame::NoFrame);
+    rolle->setFocusPolicy(Qt::NoFocus);
+    rolle->setWidgetResizable(true);
+    auto *halter = new QWidget;
+    new Formularhalter(halter, f);
+    rolle->setWidget(halter);
+    m_host->addWidget(rolle);
+    connect(f, &QObject::destroyed, rolle, &QObject::deleteLater);
+    // The outlook bar follows a page chosen on the form's own tabs.
+    connect(f, &Arbeitsformular::seiteGewechselt, this, [this, nummer](int seite) { outlookFolgen(nummer, seite); });
     return f;
 }
 
@@ -456,7 +507,7 @@ void THauptForm::nachVorne(Arbeitsformular *f)
     m_stapel.removeAll(f);
     m_stapel.removeAll(nullptr);
     m_stapel.append(f);
-    m_host->setCurrentWidget(f);
+    m_host->setCurrentWidget(rolleVon(f));
 }
 
 Arbeitsformular *THauptForm::zeigeFormular(int nummer, int seite)
@@ -466,7 +517,7 @@ Arbeitsformular *THauptForm::zeigeFormular(int nummer, int seite)
         f = erzeugen(nummer);
     f->ZeigeSeite(seite);
     nachVorne(f);
-    olb_Auswahl->setCurrentIndex(outlookSeite(nummer));
+    outlookFolgen(nummer, seite);
     // The form in front owns the keyboard: its navigator, and only its, is enabled.
     SetzeNavigator(f->navigator());
     return f;
@@ -529,11 +580,31 @@ void THauptForm::FormularGeschlossen(Arbeitsformular *f)
     m_stapel.removeAll(nullptr);
     Arbeitsformular *vorne = formularVorne();
     if (vorne)
-        m_host->setCurrentWidget(vorne);
+        m_host->setCurrentWidget(rolleVon(vorne));
     else
         m_host->setCurrentWidget(im_Skarbel);
     // The form now in front gets the keyboard back; with none, the main window's own navigator.
     SetzeNavigator(vorne ? vorne->navigator() : nullptr);
+}
+
+QWidget *THauptForm::rolleVon(Arbeitsformular *f) const
+{
+    for (QWidget *w = f->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *rolle = qobject_cast<QScrollArea *>(w))
+            return rolle;
+    }
+    return f;
+}
+
+void THauptForm::outlookFolgen(int nummer, int seite)
+{
+    olb_Auswahl->setCurrentIndex(outlookSeite(nummer));
+    auto *liste = qobject_cast<QListWidget *>(olb_Auswahl->currentWidget());
+    if (!liste)
+        return;
+    // The item of that page; a page number the form did not take keeps the item marked.
+    if (seite >= 1 && seite <= liste->count())
+        liste->setCurrentRow(seite - 1);
 }
 
 void THauptForm::DatenNeuLesen()
@@ -635,6 +706,7 @@ void THauptForm::statusText(const QString &text)
 
 void THauptForm::fortschritt(int prozent)
 {
+    pb_Druck->setTextVisible(prozent > 0);
     pb_Druck->setValue(qBound(0, prozent, 100));
     pb_Druck->repaint();
 }
@@ -652,6 +724,10 @@ void THauptForm::beschaeftigt(bool an)
 
 void THauptForm::hinweis(const QString &text)
 {
+    // A notice while the window is still being built (the start-data rework of the first
+    // form) belongs over the window, not alone in a corner of the screen.
+    if (!isVisible())
+        show();
     Dialoge::hinweis(this, text);
 }
 

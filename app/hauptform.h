@@ -128,6 +128,10 @@ private:
     Arbeitsformular *zeigeFormular(int nummer, int seite);
     Arbeitsformular *erzeugen(int nummer);
     void nachVorne(Arbeitsformular *formular);
+    // The scroll area that holds a work form in the host panel.
+    QWidget *rolleVon(Arbeitsformular *formular) const;
+    // The outlook bar shows the form's page and marks the item of the page shown.
+    void outlookFolgen(int nummer, int seite);
     // A menu command: closes the other work forms, then shows the page.
     void menueBefehl(int nummer, int seite);
 

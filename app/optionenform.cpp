@@ -110,6 +110,7 @@ TOptionenForm::TOptionenForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsform
     pc_Einstellungen->addTab(ts_Einstellungen, QStringLiteral("Steuerung"));
 
     connect(pc_Einstellungen, &QTabWidget::currentChanged, this, geschuetzt(this, [this] { pc_EinstellungenChange(); }));
+    seitenMelden(pc_Einstellungen);
     connect(ed_Verband, &QLineEdit::editingFinished, this, geschuetzt(this, [this] { ed_VerbandExit(); }));
     connect(gb_Outlook, &QButtonGroup::idToggled, this, [this](int id, bool an) {
         if (an)

@@ -8,6 +8,7 @@
 #include "hauptfenster.h"
 
 #include <QApplication>
+#include <QTabWidget>
 
 Arbeitsformular::Arbeitsformular(Hauptfenster &haupt, int nummer, QWidget *parent)
     : QWidget(parent), m_haupt(haupt), m_nummer(nummer)
@@ -24,6 +25,16 @@ Arbeitsformular::~Arbeitsformular()
 void Arbeitsformular::setNavigator(TcxGlobalNavigator *navigator)
 {
     m_navigator = navigator;
+}
+
+void Arbeitsformular::seitenMelden(QTabWidget *seiten)
+{
+    // The page in front when the form's own handlers are done: a page that refused to be
+    // left has taken its tab back.
+    connect(seiten, &QTabWidget::currentChanged, this, [this, seiten] {
+        if (seiten->currentIndex() >= 0)
+            emit seiteGewechselt(seiten->currentIndex() + 1);
+    });
 }
 
 void Arbeitsformular::beobachten(Dataset *dataset)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class Hauptfenster;
+class QTabWidget;
 
 // Base of the work forms the main window hosts in its host panel (member, championship,
 // settings and print form). A work form
@@ -53,10 +54,15 @@ public:
 
 signals:
     void geschlossen(Arbeitsformular *formular);
+    // The user chose another page on the form's tabs (its ZeigeSeite number).
+    void seiteGewechselt(int seite);
 
 protected:
     // The form's navigator, created by the form (with this form as its key scope).
     void setNavigator(TcxGlobalNavigator *navigator);
+    // The form's page control: a page chosen on its tabs is reported with seiteGewechselt,
+    // the first tab as page 1. Call it after connecting the form's own page handler.
+    void seitenMelden(QTabWidget *seiten);
     // Datasets whose record being edited must be dealt with before the form closes.
     void beobachten(Dataset *dataset);
     // Posts or discards pending edits; false keeps the form open. The default commits the

@@ -58,9 +58,13 @@ void GesamtSeite::fuellen()
     const QStringList titel{QString(), QStringLiteral("Name"), QStringLiteral("Klasse"), QStringLiteral("Wettbewerb"),
                             QStringLiteral("Ergebnis"), QStringLiteral("Abm."), QStringLiteral("Waff.Gr.")};
     sg->setHorizontalHeaderLabels(titel);
+    // A column is never narrower than its bold heading ("Ergebnis", "Waff.Gr.").
     const int breiten[] = {40, 150, 200, 150, 55, 40, 50};
+    QFont fett = sg->horizontalHeader()->font();
+    fett.setBold(true);
+    const QFontMetrics kopf(fett);
     for (int i = 0; i < 7; ++i)
-        sg->setColumnWidth(i, breiten[i]);
+        sg->setColumnWidth(i, qMax(breiten[i], kopf.horizontalAdvance(titel.at(i)) + 12));
     for (int r = 0; r < zeilen.size(); ++r) {
         const GesamtZeile &z = zeilen.at(r);
         const QString texte[] = {QString(), z.name, z.klasse, z.wettbewerb, z.ergebnis, z.abmeldung, z.waffenGrp};

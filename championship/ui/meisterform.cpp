@@ -274,6 +274,7 @@ void TMeisterForm::verbinden()
 
     connect(Timer1, &QTimer::timeout, this, &TMeisterForm::Timer1Timer);
     connect(pc_Meisterschaft, &QTabWidget::currentChanged, this, [this] { pc_MeisterschaftChange(); });
+    seitenMelden(pc_Meisterschaft);
 }
 
 // --- Showing the state ---

@@ -3,6 +3,7 @@
 #include "fehlerinfo.h"
 #include "formulargestalten.h"
 #include "meisterform.h"
+#include "zweiteiligezeile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,11 +77,15 @@ QWidget *MeisterSeite::legende()
 // A long class name must not squeeze the legend, so the two go on lines of their own.
 void MeisterSeite::klassenzeilen(QVBoxLayout *seite, QLabel *klasse, QLabel *alter, QLineEdit *suche)
 {
-    auto *oben = new QHBoxLayout;
-    oben->addWidget(legende());
-    oben->addStretch(1);
-    oben->addWidget(new QLabel(QStringLiteral("Suche nach Namen"), this));
-    oben->addWidget(suche);
+    // In a narrow window the search moves below the legend rather than cutting it.
+    auto *suchteil = new QWidget(this);
+    auto *suchzeile = new QHBoxLayout(suchteil);
+    suchzeile->setContentsMargins(0, 0, 0, 0);
+    suchzeile->addWidget(new QLabel(QStringLiteral("Suche nach Namen"), suchteil));
+    suche->setParent(suchteil);
+    suchzeile->addWidget(suche);
+    auto *oben = new ZweiteiligeZeile;
+    oben->setzen(legende(), suchteil);
     seite->addLayout(oben);
     auto *unten = new QHBoxLayout;
     unten->addWidget(new QLabel(QStringLiteral("Tatsächl. Klasse"), this));

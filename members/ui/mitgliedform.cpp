@@ -8,6 +8,7 @@
 #include "globalnavigator.h"
 #include "hauptfenster.h"
 #include "mitgliederverwaltung.h"
+#include "zweiteiligezeile.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -131,8 +132,10 @@ void TMitgliedForm::aufbauen()
     gr_Mitglieder->setObjectName(QStringLiteral("gr_Mitglieder"));
     seite->addWidget(gr_Mitglieder, 1);
 
-    // 2. Legend and search
-    auto *legende = new QHBoxLayout;
+    // 2. Legend and search; in a narrow window the search moves below the legend.
+    auto *legendenteil = new QWidget(ts_Mitglied);
+    auto *legende = new QHBoxLayout(legendenteil);
+    legende->setContentsMargins(0, 0, 0, 0);
     l_F2 = new QLabel(QStringLiteral(" Klassensprung"), ts_Mitglied);
     l_F2->setObjectName(QStringLiteral("l_F2"));
     l_F3 = new QLabel(QStringLiteral("mit Federbock"), ts_Mitglied);
@@ -144,16 +147,20 @@ void TMitgliedForm::aufbauen()
     legende->addWidget(l_F3);
     legende->addSpacing(12);
     legende->addWidget(l_F4);
-    legende->addStretch(1);
+    auto *suchteil = new QWidget(ts_Mitglied);
+    auto *suche = new QHBoxLayout(suchteil);
+    suche->setContentsMargins(0, 0, 0, 0);
     auto *suchTitel = new QLabel(QStringLiteral("Suche nach Namen"), ts_Mitglied);
     ed_MSuche = new QLineEdit(ts_Mitglied);
     ed_MSuche->setObjectName(QStringLiteral("ed_MSuche"));
     ed_MSuche->setToolTip(QStringLiteral("Suche nach Namen"));
     ed_MSuche->setFixedWidth(153);
     suchTitel->setBuddy(ed_MSuche);
-    legende->addWidget(suchTitel);
-    legende->addWidget(ed_MSuche);
-    seite->addLayout(legende);
+    suche->addWidget(suchTitel);
+    suche->addWidget(ed_MSuche);
+    auto *zeile = new ZweiteiligeZeile;
+    zeile->setzen(legendenteil, suchteil);
+    seite->addLayout(zeile);
 
     // 3.-5. The member's fields in three columns
     auto *felder = new QHBoxLayout;
@@ -188,6 +195,8 @@ void TMitgliedForm::aufbauen()
         feldZeile(ts_Mitglied, QStringLiteral("li_MitgliederGebName"), QStringLiteral("Geburtsname"), ed_GebName);
     li_MitgliederMitglNr = feldZeile(ts_Mitglied, QStringLiteral("li_MitgliederMitglNr"),
                                      QStringLiteral("Ausweisnummer des Verbandes"), ed_MitglNr);
+    // The long caption breaks into two lines, so the editors keep their width in a narrow window.
+    m_beschriftungen.last()->setWordWrap(true);
     for (QWidget *w : {li_MitgliederName, li_MitgliederVorname, li_MitgliederGebDatum, li_MitgliederTitel,
                        li_MitgliederGebName, li_MitgliederMitglNr}) {
         w->setEnabled(false);
@@ -251,6 +260,12 @@ void TMitgliedForm::aufbauen()
     wahl->addWidget(bt_Auswahl);
     pc_HlKlassen->addWidget(ts_Leer);
     pc_HlKlassen->addWidget(ts_HlKlasse);
+    // The empty page claims no room; the choice page claims what its list needs.
+    pc_HlKlassen->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    connect(pc_HlKlassen, &QStackedWidget::currentChanged, this, [this] {
+        pc_HlKlassen->setMinimumSize(pc_HlKlassen->currentWidget() == ts_HlKlasse ? ts_HlKlasse->minimumSizeHint()
+                                                                                 : QSize(0, 0));
+    });
     felder->addWidget(pc_HlKlassen, 2);
     seite->addLayout(felder);
 
@@ -309,12 +324,33 @@ void TMitgliedForm::breitenSetzen()
         gr_Mitglieder->setColumnWidth(m_modell->spalteVon(QLatin1String(feld)), breite);
     gr_Mitglieder->verticalHeader()->setDefaultSectionSize(gr_Mitglieder->fontMetrics().height() + 6);
 
-    // The editors line up behind the longest caption.
+    // The editors line up behind the longest caption; a caption that breaks into lines
+    // counts with its longest word.
     int breite = 0;
-    for (QLabel *l : std::as_const(m_beschriftungen))
-        breite = qMax(breite, l->sizeHint().width());
+    for (QLabel *l : std::as_const(m_beschriftungen)) {
+        if (!l->wordWrap()) {
+            breite = qMax(breite, l->sizeHint().width());
+            continue;
+        }
+        const QStringList woerter = l->text().split(u' ', Qt::SkipEmptyParts);
+        for (const QString &wort : woerter)
+            breite = qMax(breite, l->fontMetrics().horizontalAdvance(wort));
+    }
     for (QLabel *l : std::as_const(m_beschriftungen))
         l->setFixedWidth(breite + 8);
+
+    // Each editor shows a usual entry whole: a name of sixteen letters, a full birth date,
+    // a nine-digit number in bold.
+    const auto inhalt = [](QLineEdit *e, const QString &muster) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(muster) + 14);
+    };
+    const QString name(16, u'n');
+    inhalt(ed_Name, name);
+    inhalt(ed_Vorname, name);
+    inhalt(ed_GebName, name);
+    inhalt(ed_Titel, QStringLiteral("Dr. med."));
+    inhalt(cx_GebDatum, QStringLiteral("00.00.0000"));
+    inhalt(ed_MitglNr, QStringLiteral("000000000"));
 }
 
 // --- Wiring ---

@@ -83,6 +83,9 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     const auto reihe = [&](const QString &nr, QWidget *text, QPushButton *b) {
         if (!nr.isEmpty())
             raster->addWidget(new QLabel(nr, ts_Ergebnisse), zeile, 0);
+        // A long caption breaks into lines in a narrow window; its button stays in view.
+        if (auto *l = qobject_cast<QLabel *>(text))
+            l->setWordWrap(true);
         raster->addWidget(text, zeile, 1);
         raster->addWidget(b, zeile, 2);
         ++zeile;

@@ -58,6 +58,11 @@ private slots:
     void menuebaum();
     void outlookEintraege();
     void outlookOhneMenueSchliessen();
+    void outlookFolgtSeite_data();
+    void outlookFolgtSeite();
+    void outlookFolgtReiter_data();
+    void outlookFolgtReiter();
+    void hinweisUeberDemFenster();
     void menueSchliesstAndereFormulare();
     void menueErgebnisseWieOutlook();
     void schliesseFormulare_data();
@@ -213,6 +218,8 @@ void TstHauptForm::statusUndFortschritt()
 {
     THauptForm *h = m_u->starten();
     QCOMPARE(h->pb_Druck->value(), 0);
+    // Quiet while nothing runs: no "0%".
+    QVERIFY(!h->pb_Druck->isTextVisible());
     QCOMPARE(h->pb_Druck->minimum(), 0);
     QCOMPARE(h->pb_Druck->maximum(), 100);
     Rueckmeldung &r = h->rueckmeldung();
@@ -220,11 +227,13 @@ void TstHauptForm::statusUndFortschritt()
     r.fortschritt(42);
     QCOMPARE(h->sb_Text->text(), QStringLiteral("Prüfung der Mannschaften"));
     QCOMPARE(h->pb_Druck->value(), 42);
+    QVERIFY(h->pb_Druck->isTextVisible());
     {
         StatusAufraeumen ende(r);
     }
     QCOMPARE(h->sb_Text->text(), QString());
     QCOMPARE(h->pb_Druck->value(), 0);
+    QVERIFY(!h->pb_Druck->isTextVisible());
 }
 
 // --- Menu and outlook bar ---
@@ -309,6 +318,85 @@ void TstHauptForm::outlookEintraege()
         QVERIFY(m);
         QCOMPARE(m->pc_Meisterschaft->currentIndex(), k);
     }
+}
+
+void TstHauptForm::outlookFolgtSeite_data()
+{
+    QTest::addColumn<QString>("befehl"); // menu item
+    QTest::addColumn<QString>("seite");  // outlook page
+    QTest::addColumn<QString>("eintrag");
+    QTest::newRow("Mitglieder") << "mi_Mitglieder" << "ols_Mitglieder" << "Mitglieder";
+    QTest::newRow("Startübersicht") << "mi_Uebersicht" << "ols_Meisterschaften" << "Startübersicht";
+    QTest::newRow("Starts") << "mi_Starts" << "ols_Meisterschaften" << "Starts";
+    QTest::newRow("Übersicht Namen") << "mi_Mannschaften" << "ols_Meisterschaften" << "Gesamtübersicht Namen";
+    QTest::newRow("Übersicht Wettbewerbe") << "mi_Ergebnisse" << "ols_Meisterschaften" << "Gesamtübersicht Wettbewerbe";
+    QTest::newRow("Ergebnisse") << "Ergebnisse" << "ols_Meisterschaften" << "Ergebnisse";
+    QTest::newRow("Allgemein") << "mi_Allgemein" << "ols_Einstellungen" << "Allgemein";
+    QTest::newRow("Ergebnislisten") << "mi_Ergebnislisten" << "ols_Drucken" << "Ergebnislisten";
+}
+
+// The outlook bar marks the item of the page a menu command opened.
+void TstHauptForm::outlookFolgtSeite()
+{
+    QFETCH(QString, befehl);
+    QFETCH(QString, seite);
+    QFETCH(QString, eintrag);
+    THauptForm *h = m_u->starten();
+    // Another page marked first, so a mark left over would show.
+    h->mi_Benutzer->trigger();
+    h->findChild<QAction *>(befehl)->trigger();
+    auto *liste = qobject_cast<QListWidget *>(h->olb_Auswahl->currentWidget());
+    QVERIFY(liste);
+    QCOMPARE(liste->objectName(), seite);
+    QVERIFY(liste->currentItem());
+    QCOMPARE(liste->currentItem()->text(), eintrag);
+}
+
+void TstHauptForm::outlookFolgtReiter_data()
+{
+    QTest::addColumn<int>("formular");
+    QTest::addColumn<int>("reiter");
+    QTest::addColumn<QString>("eintrag");
+    QTest::newRow("Mannschaften") << int(Arbeitsformular::Meisterschaften) << 2 << "Mannschaften";
+    QTest::newRow("Ergebnisse") << int(Arbeitsformular::Meisterschaften) << 5 << "Ergebnisse";
+    QTest::newRow("Steuerung") << int(Arbeitsformular::Einstellungen) << 1 << "Allgemein";
+}
+
+// A page chosen on the form's own tabs moves the outlook bar's mark too.
+void TstHauptForm::outlookFolgtReiter()
+{
+    QFETCH(int, formular);
+    QFETCH(int, reiter);
+    QFETCH(QString, eintrag);
+    THauptForm *h = m_u->starten();
+    if (formular == Arbeitsformular::Einstellungen)
+        h->ZeigeOptionenForm(1);
+    else
+        h->ZeigeMeisterForm(1);
+    Arbeitsformular *f = h->formular(formular);
+    QVERIFY(f);
+    auto *reiterleiste = f->findChild<QTabWidget *>();
+    QVERIFY(reiterleiste);
+    reiterleiste->setCurrentIndex(reiter);
+    auto *liste = qobject_cast<QListWidget *>(h->olb_Auswahl->currentWidget());
+    QVERIFY(liste && liste->currentItem());
+    QCOMPARE(liste->currentItem()->text(), eintrag);
+}
+
+// A notice while the window is being built (the start-data rework of the first form) shows
+// over the window, not before it in a corner of the screen.
+void TstHauptForm::hinweisUeberDemFenster()
+{
+    THauptForm *h = m_u->starten(false);
+    QVERIFY(!h->isVisible());
+    bool sichtbar = false;
+    Dialoge::setBeantworter([&](Dialoge::Art, const QString &) {
+        sichtbar = h->isVisible();
+        return Dialoge::Antwort::Ok;
+    });
+    h->rueckmeldung().hinweis(QStringLiteral("Die Startdaten wurden überarbeitet"));
+    Dialoge::setBeantworter({});
+    QVERIFY(sichtbar);
 }
 
 void TstHauptForm::outlookOhneMenueSchliessen()
