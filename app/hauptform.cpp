@@ -57,10 +57,21 @@ int outlookSeite(int nummer)
     return 1;
 }
 
+// The folders the help file is looked for in: the program folder, and the executable's folder
+// where that differs (an installed program keeps its data elsewhere).
+QStringList Hilfeordner()
+{
+    QStringList ordner{QDir::cleanPath(Programmordner::pfad())};
+    const QString programm = QDir::cleanPath(QCoreApplication::applicationDirPath());
+    if (!ordner.contains(programm))
+        ordner << programm;
+    return ordner;
+}
+
 // The help file beside the program: SKARBEL.html, .htm or .pdf, the case of the name aside.
 QString Hilfedatei()
 {
-    const QStringList ordner{Programmordner::pfad(), QCoreApplication::applicationDirPath()};
+    const QStringList ordner = Hilfeordner();
     for (const QString &o : ordner) {
         QDir dir(o);
         const QStringList treffer = dir.entryList({QStringLiteral("SKARBEL.html"), QStringLiteral("SKARBEL.htm"),
@@ -689,7 +700,12 @@ void THauptForm::mi_HilfeClick()
 {
     const QString datei = Hilfedatei();
     if (datei.isEmpty()) {
-        Dialoge::hinweis(this, QStringLiteral("Es ist keine Hilfedatei installiert."));
+        QStringList ordner = Hilfeordner();
+        for (QString &o : ordner)
+            o = QDir::toNativeSeparators(o);
+        Dialoge::hinweis(this, QStringLiteral("Die Hilfedatei \"SKARBEL.html\" wurde nicht gefunden.\n"
+                                              "Gesucht im Ordner: %1")
+                                   .arg(ordner.join(QStringLiteral(", "))));
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))

@@ -8,6 +8,7 @@
 #include "stammdaten.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -760,7 +761,11 @@ void TstHauptForm::hilfeOhneDatei()
     THauptForm *h = m_u->starten();
     m_skript->leeren();
     h->mi_Hilfe->trigger();
-    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("Es ist keine Hilfedatei installiert.")});
+    // The message names the file and the folder looked in.
+    QCOMPARE(m_skript->texte().size(), 1);
+    const QString text = m_skript->texte().first();
+    QVERIFY2(text.startsWith(QStringLiteral("Die Hilfedatei \"SKARBEL.html\" wurde nicht gefunden.")), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(QDir::cleanPath(m_u->ordner.ordner()))), qPrintable(text));
 }
 
 void TstHauptForm::hilfeMitDatei()
