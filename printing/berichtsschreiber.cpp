@@ -2,11 +2,14 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double messDpi = 1200;
+// A cell text is never set smaller than this to make it fit (points).
+constexpr double KleinsteZellschrift = 5.0;
 
 // Text is measured as on a 1200-dpi printer, the same on every machine and platform.
 const QImage &messflaeche()
@@ -200,8 +203,21 @@ void Berichtsschreiber::zelleDrucken(const Zelle &zelle, const QString &text, bo
 
 void Berichtsschreiber::zelleAusgeben(const Zellentext &z)
 {
-    if (!z.text.isEmpty())
-        textAusgeben(z.anker, y, z.ausrichtung, z.text, m_schrift, z.kasten);
+    if (z.text.isEmpty())
+        return;
+    // A text wider than its boxed cell (a long class name in a column of fixed width) is set
+    // smaller until it fits, rather than cut at the box.
+    Schrift schrift = m_schrift;
+    if (z.kasten.isValid()) {
+        const double rand = z.ausrichtung == Ausrichtung::Links    ? z.anker - z.links
+                            : z.ausrichtung == Ausrichtung::Rechts ? z.rechts - z.anker
+                                                                   : 3 * 2.54 / 100;
+        const double platz = z.rechts - z.links - 2 * rand;
+        const double breite = textBreite(z.text);
+        if (platz > 0 && breite > platz)
+            schrift.groesse = std::max(schrift.groesse * platz / breite * 0.98, KleinsteZellschrift);
+    }
+    textAusgeben(z.anker, y, z.ausrichtung, z.text, schrift, z.kasten);
 }
 
 void Berichtsschreiber::druckeZeile(const QString &text)

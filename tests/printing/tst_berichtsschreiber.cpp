@@ -23,6 +23,8 @@ private slots:
     void kopfNurVeranst2();
     void zeilenUebrig();
     void tabzellen();
+    void zellenTextPasst_data();
+    void zellenTextPasst();
     void rtfKodieren_data();
     void rtfKodieren();
     void rtfZeilen();
@@ -157,6 +159,43 @@ void TstBerichtsschreiber::tabzellen()
     s.neueZeile();
     s.drucke(QStringLiteral("\tnächste"));
     QCOMPARE(s.dokument().seiten.first().last().a.x(), 2.0 + 0.0762); // a new line starts at the first tab
+}
+
+void TstBerichtsschreiber::zellenTextPasst_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rahmen");
+    QTest::addColumn<bool>("kleiner");
+    QTest::newRow("Klassenname im Kasten") << "Behinderte mit Federbock" << Rahmen::Kasten << true;
+    QTest::newRow("kurzer Name bleibt") << "Schützenklasse" << Rahmen::Kasten << false;
+    QTest::newRow("ohne Seitenlinien") << "Behinderte mit Federbock" << Rahmen::Unten << false;
+}
+
+// A text wider than its boxed cell (a class name in the 4.1 cm class column, bold 10 pt) is
+// set smaller until it fits; it is never cut.
+void TstBerichtsschreiber::zellenTextPasst()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rahmen);
+    QFETCH(bool, kleiner);
+    Papierschreiber s;
+    s.beginnen();
+    s.schriftSetzen(QStringLiteral("Arial"), 10);
+    s.fett(true);
+    s.tabSetzen({2.0, Ausrichtung::Links, 4.1, 3, rahmen, -1});
+    s.drucke(u'\t' + text);
+    const Element *zelle = nullptr;
+    for (const Element &e : s.dokument().seiten.first())
+        if (e.art == Element::Text && e.text == text)
+            zelle = &e;
+    QVERIFY(zelle);
+    QCOMPARE(zelle->schrift.groesse < 10.0, kleiner);
+    if (kleiner) {
+        Papierschreiber mass;
+        mass.schriftSetzen(QStringLiteral("Arial"), zelle->schrift.groesse);
+        mass.fett(true);
+        QVERIFY(mass.textBreite(text) <= 4.1 - 2 * 0.0762);
+    }
 }
 
 void TstBerichtsschreiber::rtfKodieren_data()
