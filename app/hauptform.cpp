@@ -751,3 +751,8 @@ bool THauptForm::frage(const QString &text)
 {
     return Dialoge::frage(this, text);
 }
+
+bool THauptForm::warnfrage(const QString &text)
+{
+    return Dialoge::warnfrage(this, text);
+}

@@ -120,6 +120,7 @@ private:
     void beschaeftigt(bool an) override;
     void hinweis(const QString &text) override;
     bool frage(const QString &text) override;
+    bool warnfrage(const QString &text) override;
 
     void menueAnlegen();
     void outlookAnlegen();

@@ -340,6 +340,19 @@ void Meisterschaft::vorSpeichern()
             e.setWert(QStringLiteral("Behindert"),
                       m_behinderung == 0 ? mitFederbock : m_behinderung == 1 ? ohneFederbock : nein);
         }
+        // A start with a handicap code takes the class found for that code with this post; a
+        // code without an admitted class is refused, never stored with an empty class.
+        const QString behindert = e.text(QStringLiteral("Behindert"));
+        if (!m_dm.NeuesMitglied && behindert != nein) {
+            TKlassen klassen;
+            // The start's own member: a move to another member may be what posts it.
+            KlasseErmitteln(m_dm, e.text(QStringLiteral("Disziplin")), e.text(QStringLiteral("MitglNr")),
+                            m_dm.AktIdent, behindert, klassen);
+            const QString klasse = ErsteKlasse(klassen[KlassenEinzel]);
+            if (klasse.isEmpty())
+                throw Fehler(QStringLiteral("Diese Klasse und der Wettbewerb ist nicht zugelassen."));
+            e.setWert(QStringLiteral("EKlasse"), klasse);
+        }
     }
     // Whatever the page, a result is stored rounded to one decimal within its range.
     if (!e.istNull(QStringLiteral("Ergebnis"))) {
@@ -356,25 +369,12 @@ void Meisterschaft::nachSpeichern()
     const Dataset &e = *m_ergebnis;
     const QString nr = e.text(QStringLiteral("MitglNr"));
     const QString disziplin = e.text(QStringLiteral("Disziplin"));
-    const QString behindert = e.text(QStringLiteral("Behindert"));
     const bool abgemeldet = e.text(QStringLiteral("Abmeldung")) == ja;
-    Database &db = m_dm.co_Skarbel();
-    {
-        Transaktion t(db);
-        if (abgemeldet) {
-            db.ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET MVereinNr = '', MDisziplin = '', MKlasse = '', "
-                                         "MannschNr = '' WHERE Ident = ? AND MitglNr = ? AND Disziplin = ?"),
-                          {m_dm.AktIdent, nr, disziplin});
-        }
-        if (!m_dm.NeuesMitglied && behindert != nein) {
-            TKlassen klassen;
-            // The start's own member: a move to another member may be what posted it.
-            KlasseErmitteln(m_dm, disziplin, nr, m_dm.AktIdent, behindert, klassen);
-            db.ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET EKlasse = ? WHERE Ident = ? AND MitglNr = ? "
-                                         "AND Disziplin = ?"),
-                          {ErsteKlasse(klassen[KlassenEinzel]), m_dm.AktIdent, nr, disziplin});
-        }
-        t.bestaetigen();
+    // The class of a handicap start was found and stored with the post itself.
+    if (abgemeldet) {
+        m_dm.co_Skarbel().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET MVereinNr = '', MDisziplin = '', MKlasse = '', "
+                                                    "MannschNr = '' WHERE Ident = ? AND MitglNr = ? AND Disziplin = ?"),
+                                     {m_dm.AktIdent, nr, disziplin});
     }
     m_imNachSpeichern = true;
     struct Zurueck
@@ -509,7 +509,7 @@ void Meisterschaft::ausfuehren(const QList<int> &angekreuzt)
                     const QString frage = QStringLiteral("Für den Wettbewerb   ") + DisziplinPunktiert(d)
                                           + QStringLiteral("\r\nbesteht für diesen Verein keine Startmöglichkeit."
                                                            "\r\nMöchten Sie den Start trotzdem aufmehmen?");
-                    if (!m_rueckmeldung.frage(frage))
+                    if (!m_rueckmeldung.warnfrage(frage))
                         continue;
                 }
                 startEinfuegen(d, klasse);

@@ -38,6 +38,7 @@ public:
         m_ziel.hinweis(text);
     }
     bool frage(const QString &text) override { return m_ziel.frage(text); }
+    bool warnfrage(const QString &text) override { return m_ziel.warnfrage(text); }
 
 private:
     Rueckmeldung &m_ziel;

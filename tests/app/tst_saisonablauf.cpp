@@ -306,14 +306,16 @@ void TstSaisonablauf::startsAnmelden()
     anmelden(Groesser, {Luftgewehr, KKGewehr});
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(m_rueckmeldung.fragen.isEmpty(), "Schritt 3: Frage beim Start eines Mitglieds nur dieses Vereins");
+    QVERIFY2(m_rueckmeldung.fragen.isEmpty() && m_rueckmeldung.warnfragen.isEmpty(),
+             "Schritt 3: Frage beim Start eines Mitglieds nur dieses Vereins");
     anmelden(ONeill, {Luftgewehr, KKGewehr});
     if (QTest::currentTestFailed())
         return;
-    // O'Neill starts in 1.30 for the other club only: the officer is asked and says Yes.
-    QVERIFY2(m_rueckmeldung.fragen.size() == 1 && m_rueckmeldung.fragen.first().contains(QStringLiteral("1.30")),
+    // O'Neill starts in 1.30 for the other club only: the officer is warned and says Yes.
+    QVERIFY2(m_rueckmeldung.fragen.isEmpty() && m_rueckmeldung.warnfragen.size() == 1
+                 && m_rueckmeldung.warnfragen.first().contains(QStringLiteral("1.30")),
              qPrintable(QStringLiteral("Schritt 3: Fragen zum Start für einen anderen Verein: ")
-                        + m_rueckmeldung.fragen.join(QStringLiteral(" / "))));
+                        + m_rueckmeldung.warnfragen.join(QStringLiteral(" / "))));
 
     QVERIFY2(wert(QStringLiteral("SELECT COUNT(*) FROM ERGEBNIS")) == QLatin1String("4"),
              "Schritt 3: nicht genau vier Starts angelegt");

@@ -50,6 +50,8 @@ private slots:
     void abmeldungsPruefung();
     void abmeldungVerlaesstMannschaft();
     void behinderungKlassifiziertNeu();
+    void behinderungOhneKlasseAbgelehnt_data();
+    void behinderungOhneKlasseAbgelehnt();
     void verbandBestimmtSpalten_data();
     void verbandBestimmtSpalten();
     void ueberarbeitungEinmal();
@@ -150,8 +152,10 @@ void TstMeisterschaft::andererVereinFragt()
     QVERIFY(abgefangen([&] { m.q_Ergebnis().einfuegen(); }));
     u.rueckmeldung.antworten = {false, true};
     m.ausfuehren({position(m, QStringLiteral("110")), position(m, QStringLiteral("121"))});
-    QCOMPARE(u.rueckmeldung.fragen.size(), 2);
-    QCOMPARE(u.rueckmeldung.fragen.first(),
+    // A warning, not a plain question: the start would be one the club may not register.
+    QCOMPARE(u.rueckmeldung.fragen, QStringList());
+    QCOMPARE(u.rueckmeldung.warnfragen.size(), 2);
+    QCOMPARE(u.rueckmeldung.warnfragen.first(),
              QStringLiteral("Für den Wettbewerb   1.10\r\nbesteht für diesen Verein keine Startmöglichkeit.\r\n"
                             "Möchten Sie den Start trotzdem aufmehmen?"));
     // "No" skips only that discipline.
@@ -291,6 +295,47 @@ void TstMeisterschaft::behinderungKlassifiziertNeu()
     QVERIFY(u.geheZu(Adler));
     QCOMPARE(u.start(Hahn, QStringLiteral("111"), QStringLiteral("Behindert")), QStringLiteral("R"));
     QCOMPARE(u.start(Hahn, QStringLiteral("111"), QStringLiteral("EKlasse")), QStringLiteral("92"));
+}
+
+void TstMeisterschaft::behinderungOhneKlasseAbgelehnt_data()
+{
+    QTest::addColumn<QString>("disziplin");
+    QTest::addColumn<int>("auswahl");     // 0 "mit Federbock" (K), 1 "ohne Federbock" (R)
+    QTest::addColumn<QString>("klasse");  // stored afterwards; empty: the post is refused
+    QTest::newRow("R in LG Auflage: 92") << "111" << 1 << "92";
+    QTest::newRow("K in LG Auflage: keine Klasse") << "111" << 0 << "";
+    QTest::newRow("K in Luftgewehr: 90") << "110" << 0 << "90";
+}
+
+void TstMeisterschaft::behinderungOhneKlasseAbgelehnt()
+{
+    QFETCH(QString, disziplin);
+    QFETCH(int, auswahl);
+    QFETCH(QString, klasse);
+    MeisterUmgebung u(QStringLiteral("04"));
+    startAnlegen(u.db(), {Hahn, disziplin, QStringLiteral("10")});
+    Meisterschaft &m = u.starten(Meisterschaft::Starts);
+    QVERIFY(u.geheZu(Hahn));
+    QVERIFY(u.startWaehlen(disziplin));
+    m.behinderungWaehlen(auswahl);
+    if (!klasse.isEmpty()) {
+        m.q_Ergebnis().speichern();
+        QCOMPARE(u.start(Hahn, disziplin, QStringLiteral("EKlasse")), klasse);
+        return;
+    }
+    try {
+        m.q_Ergebnis().speichern();
+        QFAIL("kein Fehler");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("Diese Klasse und der Wettbewerb ist nicht zugelassen."));
+    }
+    // The record stays in edit; nothing is stored, the class least of all.
+    QVERIFY(m.q_Ergebnis().wirdBearbeitet());
+    QCOMPARE(u.start(Hahn, disziplin, QStringLiteral("EKlasse")), QStringLiteral("10"));
+    QCOMPARE(u.start(Hahn, disziplin, QStringLiteral("Behindert")), QStringLiteral("N"));
+    // Cancelling leaves the start as it was.
+    m.q_Ergebnis().abbrechen();
+    QCOMPARE(u.start(Hahn, disziplin, QStringLiteral("EKlasse")), QStringLiteral("10"));
 }
 
 void TstMeisterschaft::verbandBestimmtSpalten_data()

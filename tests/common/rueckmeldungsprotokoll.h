@@ -32,6 +32,11 @@ public:
         fragen << text;
         return antworten.isEmpty() ? true : antworten.takeFirst();
     }
+    bool warnfrage(const QString &text) override
+    {
+        warnfragen << text;
+        return antworten.isEmpty() ? true : antworten.takeFirst();
+    }
 
     QStringList statusTexte;
     QString aktuellerStatus;
@@ -41,5 +46,6 @@ public:
     int sanduhrGezeigt = 0;
     QStringList hinweise;
     QStringList fragen;
+    QStringList warnfragen; // asked under a warning symbol
     QList<bool> antworten;
 };
