@@ -48,6 +48,8 @@ void FormularGestalten(QWidget *formular)
         QHeaderView *kopf = r->horizontalHeader();
         kopf->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; font-weight: bold; }")
                                 .arg(Farben::Kopf.name()));
+        // On a large screen the last column takes the width left over, so the grid uses it.
+        kopf->setStretchLastSection(true);
     }
     const auto gruppen = formular->findChildren<QGroupBox *>();
     for (QGroupBox *g : gruppen)

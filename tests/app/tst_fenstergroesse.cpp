@@ -160,6 +160,14 @@ void TstFenstergroesse::formulare()
     QVERIFY(f->height() >= rolle->viewport()->height());
     const QStringList fehler = abgeschnitten(f);
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QStringLiteral("\n"))));
+    // On the large screen the grids use their width: the columns reach the right edge.
+    if (groesse.width() >= 1920) {
+        const auto raster = f->findChildren<QTableView *>();
+        for (QTableView *t : raster) {
+            if (t->isVisible() && t->model() && t->model()->columnCount() > 0)
+                QVERIFY2(t->horizontalHeader()->length() >= t->viewport()->width(), qPrintable(t->objectName()));
+        }
+    }
 }
 
 // Opening and closing forms never changes the window: Ende stores the size it had.
