@@ -225,6 +225,21 @@ QString Fundort::text() const
     return text + u')';
 }
 
+void steuerzeichenPruefen(const QString &zeile, const Fundort &ort)
+{
+    int feld = 1;
+    for (const QChar c : zeile) {
+        if (c == u'|')
+            ++feld;
+        else if (c.unicode() < 0x20)
+            throw EingabeFehler(QStringLiteral("Das Feld %1 enthält ein Steuerzeichen (Code %2); die Datei ist "
+                                               "beschädigt und wird nicht übernommen.\n%3")
+                                    .arg(feld)
+                                    .arg(c.unicode())
+                                    .arg(ort.text()));
+    }
+}
+
 QString abschnitt(const QString &zeile)
 {
     if (!zeile.startsWith(u':'))

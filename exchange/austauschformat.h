@@ -88,6 +88,11 @@ struct Fundort
     QString text() const;
 };
 
+// Refuses a line that holds a control character (NUL, TAB, anything below a blank; the
+// line ends are gone already): the organiser's programs never write one, so the file is
+// damaged. The message names file, line and field (counted from 1 by the '|' before it).
+void steuerzeichenPruefen(const QString &zeile, const Fundort &ort);
+
 // The section a line opens ("Veranstalter" for ":Veranstalter:1 2,20,50"); a null text
 // when the line opens none (it does not begin with ':').
 QString abschnitt(const QString &zeile);

@@ -27,7 +27,8 @@ bool vorOhneGrossKlein(const QString &a, const QString &b)
 QStringList alleDateien(const QString &ordner)
 {
     QDir dir(ordner);
-    QStringList namen = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    // Regular files only: a FIFO or device named like an exchange file would hang the reading.
+    QStringList namen = dir.entryList(QDir::Files | QDir::Hidden);
     std::sort(namen.begin(), namen.end(), vorOhneGrossKlein);
     return namen;
 }
@@ -92,6 +93,8 @@ QString finden(const QString &ordner, const QString &name)
 
 QList<Zeile> lesen(const QString &pfad)
 {
+    if (QFileInfo(pfad).exists() && !QFileInfo(pfad).isFile())
+        throw Fehler(QStringLiteral("„%1“ ist keine gewöhnliche Datei und wird nicht gelesen.").arg(anzeigename(pfad)));
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.\n(%2)").arg(anzeigename(pfad), datei.errorString()));

@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using Austauschformat::Fundort;
 
 namespace {
@@ -201,6 +203,7 @@ StartdatenEinlesen::Konfiguration StartdatenEinlesen::konfigurationLesen(const Q
         if (z.text.isEmpty())
             continue;
         const Fundort ort{datei, z.nummer, m_archiv};
+        Austauschformat::steuerzeichenPruefen(z.text, ort);
         if (++nichtLeer == 3) {
             k.mitgliedsdatei = z.text;
             k.sportjahrEin = jahrhundert + z.text.mid(1, 2);
@@ -234,7 +237,44 @@ StartdatenEinlesen::Konfiguration StartdatenEinlesen::konfigurationLesen(const Q
     if (nichtLeer < 3)
         throw EingabeFehler(Austauschtexte::MitgliedsdateiFehlt
                             + QStringLiteral("\n(Die Datei „%1“ nennt keine Mitgliedsdatei.)").arg(datei));
+    vollstaendigkeitPruefen(k);
     return k;
+}
+
+// A configuration file without events, or an organiser's file that stops before the
+// disciplines, classes or admissions of one of its events (cut off in transfer), would be
+// taken as complete and remove what the missing part should have brought.
+void StartdatenEinlesen::vollstaendigkeitPruefen(const Konfiguration &k) const
+{
+    const QString datei = anzeigename(k.datei);
+    auto fehler = [&](const QString &grund) {
+        return EingabeFehler(QStringLiteral("Die Datei „%1“ ist unvollständig: %2 Es wird nichts übernommen.")
+                                 .arg(m_archiv.isEmpty() ? datei
+                                                         : QStringLiteral("%1“ im Archiv „%2").arg(datei, QDir::toNativeSeparators(m_archiv)),
+                                      grund));
+    };
+    if (k.veranstaltungen.empty())
+        throw fehler(QStringLiteral("sie enthält keine Veranstaltung."));
+    // The club's own file holds only the events; the organiser's holds the rest as well.
+    if (k.zulassungen.empty() && k.disziplinen.empty() && k.klassen.empty())
+        return;
+    for (const MitOrt<TTalbrix> &v : k.veranstaltungen) {
+        const int ident = v.satz.Ident;
+        auto hat = [ident](const auto &liste) {
+            return std::any_of(liste.begin(), liste.end(), [ident](const auto &e) { return e.satz.Ident == ident; });
+        };
+        QStringList fehlend;
+        if (!hat(k.disziplinen))
+            fehlend << QStringLiteral("Disziplinen");
+        if (!hat(k.klassen))
+            fehlend << QStringLiteral("Klassen");
+        if (!hat(k.zulassungen))
+            fehlend << QStringLiteral("Zulassungen (KlassenDisziplin)");
+        if (!fehlend.isEmpty())
+            throw fehler(QStringLiteral("für die Veranstaltung %1 „%2“ fehlen %3.")
+                             .arg(ident)
+                             .arg(v.satz.Veranstaltung, fehlend.join(QStringLiteral(", "))));
+    }
 }
 
 StartdatenEinlesen::Mitglieder StartdatenEinlesen::mitgliederLesen(const QString &pfad) const
@@ -253,6 +293,7 @@ StartdatenEinlesen::Mitglieder StartdatenEinlesen::mitgliederLesen(const QString
         if (z.text.isEmpty())
             continue;
         const Fundort ort{dateiOrt.datei, z.nummer, m_archiv};
+        Austauschformat::steuerzeichenPruefen(z.text, ort);
         TMitglied mitglied = Austauschformat::mitgliedLesen(z.text, ort);
         const QString mitglNr = Austauschformat::mitglNrAusSchluessel(mitglied.Schluessel);
         // Of two lines with the same member number the first one counts.
@@ -263,6 +304,10 @@ StartdatenEinlesen::Mitglieder StartdatenEinlesen::mitgliederLesen(const QString
         schluessel.insert(Win1252::gross(mitglNr));
         m.mitglieder.push_back({std::move(mitglied), ort});
     }
+    // An empty member file is no club without members: the import would delete them all.
+    if (m.mitglieder.empty())
+        throw EingabeFehler(QStringLiteral("Die Mitgliedsdatei „%1“ enthält kein Mitglied; es wird nichts übernommen.")
+                                .arg(dateiOrt.datei));
     return m;
 }
 

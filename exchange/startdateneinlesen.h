@@ -81,6 +81,7 @@ public:
 private:
     struct Konfiguration;
     struct Mitglieder;
+    void vollstaendigkeitPruefen(const Konfiguration &k) const;
 
     QString quelle() const;
     Konfiguration konfigurationLesen(const QString &pfad, const QString &jahrhundert) const;

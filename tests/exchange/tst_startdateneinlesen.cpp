@@ -1,4 +1,5 @@
 #include "archiv.h"
+#include "austauschordner.h"
 #include "austauschtexte.h"
 #include "austauschumgebung.h"
 #include "fehler.h"
@@ -8,6 +9,7 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 // Reading the organiser's start data: the example data set, loose and as an archive, and
@@ -19,6 +21,7 @@ class TstStartdatenEinlesen : public QObject
 private slots:
     void beispielLose();
     void beispielArchiv();
+    void nurGewoehnlicheDateien();
     void beispielMitgliederTragenIhreNummer();
     void archivNenntMitgliedsdateiDerNeuenSaison();
     void archivMitPfadEintrag();
@@ -106,6 +109,21 @@ void TstStartdatenEinlesen::beispielPruefen(AustauschUmgebung &u, const Importer
     QCOMPARE(u.verbandsEinstellung("Sportjahr"), 2027);
     QCOMPARE(u.verbandsEinstellung("Verband"), 4);
     QCOMPARE(u.settings.GetKlasse(), QString("J"));
+}
+
+// A FIFO named like an exchange file (first in name order) is passed over instead of
+// hanging the reading.
+void TstStartdatenEinlesen::nurGewoehnlicheDateien()
+{
+    AustauschUmgebung u;
+    u.beispielKopieren("Startdaten");
+    QCOMPARE(::mkfifo(QFile::encodeName(u.ordner + "000000.CFG").constData(), 0600), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(u.ordner + "A27404711M.ASC").constData(), 0600), 0);
+    StartdatenEinlesen einlesen(u.kontext());
+    const Auflistung a = einlesen.auflisten();
+    QCOMPARE(a.konfigurationsdatei, u.ordner + "404711.CFG");
+    QCOMPARE(einlesen.importieren().mitglieder, 20);
+    QVERIFY_THROWS_EXCEPTION(Fehler, Austauschordner::lesen(u.ordner + "000000.CFG"));
 }
 
 void TstStartdatenEinlesen::beispielLose()
@@ -379,6 +397,30 @@ void TstStartdatenEinlesen::fehlerhafteEingabe_data()
     QTest::newRow("mitglied zu wenige felder")
         << QStringList{"M27404711M.ASC", "04711019|\r\n", "04711019\r\n"} << "Die Zeile hat zu wenige Felder (14 statt 15)."
         << "M27404711M.ASC“, Zeile 19)";
+    // An empty file is no club: its members would all be deleted.
+    QTest::newRow("mitgliedsdatei leer") << QStringList{"M27404711M.ASC", "", ""}
+                                         << "Die Mitgliedsdatei „" << "M27404711M.ASC“ enthält kein Mitglied";
+    QTest::newRow("mitgliedsdatei nur leerzeilen") << QStringList{"M27404711M.ASC", "", "\r\n\r\n\x1a"}
+                                                   << "Die Mitgliedsdatei „" << "M27404711M.ASC“ enthält kein Mitglied";
+    QTest::newRow("konfiguration ohne veranstaltung")
+        << QStringList{"404711.CFG", ":Veranstalter:", ":Sonstiges:"} << "Die Datei „"
+        << "404711.CFG“ ist unvollständig: sie enthält keine Veranstaltung.";
+    // An organiser's file cut off, or missing a section: an event lacks what the reading needs.
+    QTest::newRow("abschnitt klassen fehlt") << QStringList{"404711.CFG", ":Klassen:", ":Xlassen:"} << "Die Datei „"
+                                             << "für die Veranstaltung 1 „Kreismeisterschaft“ fehlen Klassen.";
+    QTest::newRow("abschnitt zulassungen fehlt")
+        << QStringList{"404711.CFG", ":KlassenDisziplin:", ":Sonstiges:"} << "Die Datei „"
+        << "fehlen Zulassungen (KlassenDisziplin).";
+    QTest::newRow("abschnitt disziplinen fehlt") << QStringList{"404711.CFG", ":Disziplinen:", ":Sonstiges:"}
+                                                 << "Die Datei „" << "fehlen Disziplinen.";
+    // Control characters in a field: the file is damaged.
+    QTest::newRow("tabulator im mitglied") << QStringList{"M27404711M.ASC", "|1975|", "|19\t75|"}
+                                           << "Das Feld 4 enthält ein Steuerzeichen (Code 9)" << "M27404711M.ASC“, Zeile 1)";
+    QTest::newRow("nul in der veranstaltung")
+        << QStringList{"404711.CFG", "01|Kreismeisterschaft", QString("01|Kreis") + QChar(0) + "meisterschaft"}
+        << "Das Feld 2 enthält ein Steuerzeichen (Code 0)" << "404711.CFG“, Zeile 5)";
+    QTest::newRow("steuerzeichen in kopfzeile") << QStringList{"404711.CFG", "SVTO SV Tell", "SVTO SV\x01Tell"}
+                                                << "Das Feld 1 enthält ein Steuerzeichen (Code 1)" << "404711.CFG“, Zeile 2)";
 }
 
 void TstStartdatenEinlesen::fehlerhafteEingabe()
