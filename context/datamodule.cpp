@@ -155,9 +155,10 @@ void TDataModule1::DatenbankAktualisieren()
                                         "die Datenbank bleibt unverändert.")
                              .arg(gelesen.toString()));
     }
-    if (v < 2) {
+    // Version 2: results are numbers with one decimal; version 3: they are never NULL.
+    if (v < 3) {
         Schema::dezimalspaltenSicherstellen(m_db);
-        v = 2;
+        v = 3;
     }
     if (v < 3) {
         Schema::indexeNeuAufbauen(m_db);

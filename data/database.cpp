@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -72,11 +73,14 @@ void Database::verbinden(const QString &pfad, bool lesbarkeitPruefen)
     }
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (auto *sqlite = *static_cast<sqlite3 *const *>(handle.constData()))
+        if (auto *sqlite = *static_cast<sqlite3 *const *>(handle.constData())) {
             TextRegeln::registrieren(sqlite);
+            sqlite3_update_hook(sqlite, &Database::zeileGeaendert, this);
+        }
     }
     m_pfad = pfad;
     m_tiefe = 0;
+    m_inTransaktion.clear();
     if (lesbarkeitPruefen) {
         // SQLite opens any file lazily; reading the schema tells a database from other files.
         QString text;
@@ -106,6 +110,53 @@ void Database::schliessen()
     QSqlDatabase::removeDatabase(m_name);
     m_pfad.clear();
     m_tiefe = 0;
+    m_inTransaktion.clear();
+}
+
+// --- Reporting changes ---
+
+void Database::zeileGeaendert(void *datenbank, int, const char *, const char *tabelle, long long)
+{
+    // Inside a running statement: only note the table, never call back into SQLite.
+    static_cast<Database *>(datenbank)->vermerken(QString::fromUtf8(tabelle));
+}
+
+void Database::vermerken(const QString &tabelle)
+{
+    Aenderungen &ziel = m_tiefe > 0 ? m_inTransaktion : m_bestaetigt;
+    const auto it = ziel.constFind(tabelle);
+    if (it == ziel.constEnd())
+        ziel.insert(tabelle, m_quelle);
+    else if (it.value() != m_quelle)
+        ziel.insert(tabelle, nullptr);
+    if (m_tiefe == 0)
+        meldungPlanen();
+}
+
+void Database::meldungPlanen()
+{
+    if (m_meldungGeplant || m_bestaetigt.isEmpty())
+        return;
+    m_meldungGeplant = true;
+    QMetaObject::invokeMethod(m_melder.get(), [this] { melden(); }, Qt::QueuedConnection);
+}
+
+void Database::melden()
+{
+    m_meldungGeplant = false;
+    const Aenderungen aenderungen = std::exchange(m_bestaetigt, {});
+    for (auto it = aenderungen.cbegin(); it != aenderungen.cend(); ++it)
+        emit m_melder->tabelleGeaendert(it.key(), it.value());
+}
+
+Database::Schreibquelle::Schreibquelle(Database &db, const QObject *quelle) : m_db(db), m_vorher(db.m_quelle)
+{
+    m_db.m_quelle = quelle;
+}
+
+Database::Schreibquelle::~Schreibquelle()
+{
+    m_db.m_quelle = m_vorher;
 }
 
 bool Database::istOffen() const
@@ -191,6 +242,16 @@ void Database::bestaetigen()
     const int ebene = m_tiefe - 1;
     ausfuehren(ebene == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(ebene));
     m_tiefe = ebene;
+    if (ebene == 0) {
+        for (auto it = m_inTransaktion.cbegin(); it != m_inTransaktion.cend(); ++it) {
+            const auto vorhanden = m_bestaetigt.constFind(it.key());
+            m_bestaetigt.insert(it.key(), vorhanden == m_bestaetigt.constEnd() || vorhanden.value() == it.value()
+                                              ? it.value()
+                                              : nullptr);
+        }
+        m_inTransaktion.clear();
+        meldungPlanen();
+    }
 }
 
 void Database::zuruecknehmen()
@@ -199,6 +260,7 @@ void Database::zuruecknehmen()
     const int ebene = m_tiefe - 1;
     m_tiefe = ebene;
     if (ebene == 0) {
+        m_inTransaktion.clear(); // nothing of it was stored
         ausfuehren(QStringLiteral("ROLLBACK"));
     } else {
         ausfuehren(QStringLiteral("ROLLBACK TO sp%1").arg(ebene));

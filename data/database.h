@@ -1,10 +1,26 @@
 #pragma once
 
+#include <QHash>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+
+// Tells the datasets which tables were written, once the writes are committed; they read
+// their rows again (see Dataset). The report comes from the event loop, after the operation
+// that wrote has ended.
+class Aenderungsmelder : public QObject
+{
+    Q_OBJECT
+
+signals:
+    // einzigeQuelle: the writer when every change of the table came from one dataset that
+    // named itself (Database::Schreibquelle), else nullptr.
+    void tabelleGeaendert(const QString &tabelle, const QObject *einzigeQuelle);
+};
 
 // The one connection to the club database (SQLite through Qt Sql).
 //
@@ -51,12 +67,41 @@ public:
     // Raises a DatenbankFehler for a failed query.
     [[noreturn]] static void fehlerMelden(const QSqlQuery &query);
 
+    // Reports committed changes of table rows (SQLite's update hook: INSERT, UPDATE and
+    // DELETE of rows; a DELETE without WHERE may go unreported).
+    Aenderungsmelder &melder() const { return *m_melder; }
+    // Marks the writes made while it lives as coming from one dataset.
+    class Schreibquelle
+    {
+    public:
+        Schreibquelle(Database &db, const QObject *quelle);
+        ~Schreibquelle();
+        Schreibquelle(const Schreibquelle &) = delete;
+        Schreibquelle &operator=(const Schreibquelle &) = delete;
+
+    private:
+        Database &m_db;
+        const QObject *m_vorher;
+    };
+
 private:
     void verbinden(const QString &pfad, bool lesbarkeitPruefen);
+    static void zeileGeaendert(void *datenbank, int art, const char *schema, const char *tabelle, long long rowid);
+    void vermerken(const QString &tabelle);
+    void meldungPlanen();
+    void melden();
 
     QString m_name;
     QString m_pfad;
     int m_tiefe = 0;
+    // Changed tables with their only writer (nullptr: several or unnamed); those of the open
+    // transaction wait for its commit.
+    using Aenderungen = QHash<QString, const QObject *>;
+    Aenderungen m_bestaetigt;
+    Aenderungen m_inTransaktion;
+    const QObject *m_quelle = nullptr;
+    bool m_meldungGeplant = false;
+    std::unique_ptr<Aenderungsmelder> m_melder = std::make_unique<Aenderungsmelder>();
 };
 
 // Scoped transaction: commits on bestaetigen(), rolls back when it leaves scope otherwise.

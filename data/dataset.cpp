@@ -209,6 +209,7 @@ struct Dataset::Impl
     quint64 lesestand = 0;       // counts every change of the set of rows
     QStringList tabellenSpalten; // of the update table, read at the first write
     std::optional<QStringList> schluesselSpalten; // of the update table, read at the first write
+    bool veraltet = false;       // another writer changed a table shown here
 
     Umbau umbau() { return Umbau(q, umbauTiefe, lesestand); }
 
@@ -230,7 +231,51 @@ struct Dataset::Impl
     QList<QPair<QString, QVariant>> schluesselWerte(const QVariantList &gelesen);
     void schreiben();
     void nachLesen(const std::optional<qint64> &alteId, int altePos);
+    bool zeigt(const QString &tabelle) const;
+    void fremdeAenderung(const QString &tabelle, const QObject *quelle);
+    void nachziehen();
 };
+
+// Whether rows of the table may be among the rows shown: the table, the update table, or a
+// table the query names (a word of the SQL; a column of the same name costs a needless read).
+bool Dataset::Impl::zeigt(const QString &name) const
+{
+    if (name.compare(tabelle, Qt::CaseInsensitive) == 0 || name.compare(aenderungsTabelle, Qt::CaseInsensitive) == 0)
+        return true;
+    if (sql.isEmpty())
+        return false;
+    const QRegularExpression wort(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return wort.match(sql).hasMatch();
+}
+
+void Dataset::Impl::fremdeAenderung(const QString &name, const QObject *quelle)
+{
+    if (quelle == &q || !offen || !zeigt(name))
+        return;
+    veraltet = true;
+    nachziehen();
+}
+
+// Reads the rows again after another writer changed them, keeping the current row. A row
+// being edited is never replaced under the officer's hands: the read waits for its end.
+void Dataset::Impl::nachziehen()
+{
+    if (!veraltet)
+        return;
+    if (!offen) {
+        veraltet = false;
+        return;
+    }
+    if (q.wirdBearbeitet() || imSpeichern || umbauTiefe > 0)
+        return;
+    veraltet = false;
+    try {
+        q.aktualisieren();
+    } catch (...) {
+        // Called from the event loop: the rows read before stay until the next read.
+    }
+}
 
 QString Dataset::Impl::abfrageText() const
 {
@@ -466,6 +511,7 @@ QList<QPair<QString, QVariant>> Dataset::Impl::schluesselWerte(const QVariantLis
 // unless everything succeeded, so a failed post leaves the row as it was typed.
 void Dataset::Impl::schreiben()
 {
+    const Database::Schreibquelle quelle(db, &q);
     Zeile &zeile = aktuelleZeile();
     const QString tabellenName = bezeichner(aenderungsTabelle);
     struct Paar
@@ -487,6 +533,9 @@ void Dataset::Impl::schreiben()
         QStringList marken;
         QVariantList werte;
         for (const Paar &p : paare) {
+            // A field left empty takes the column's default (a result column holds 0, never NULL).
+            if (istNullWert(zeile.werte.at(p.feld)))
+                continue;
             namen << bezeichner(p.spalte);
             marken << QStringLiteral("?");
             werte << zeile.werte.at(p.feld);
@@ -567,7 +616,16 @@ void Dataset::Impl::nachLesen(const std::optional<qint64> &alteId, int altePos)
 
 // --- Dataset ---
 
-Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), d(new Impl(*this, db)) {}
+Dataset::Dataset(Database &db, QObject *parent) : QObject(parent), d(new Impl(*this, db))
+{
+    connect(&db.melder(), &Aenderungsmelder::tabelleGeaendert, this,
+            [this](const QString &tabelle, const QObject *quelle) { d->fremdeAenderung(tabelle, quelle); });
+    // A read that waited for the end of an edit follows once the post or cancel is done.
+    connect(this, &Dataset::zustandGeaendert, this, [this] {
+        if (d->veraltet && !wirdBearbeitet())
+            QMetaObject::invokeMethod(this, [this] { d->nachziehen(); }, Qt::QueuedConnection);
+    });
+}
 
 Dataset::~Dataset()
 {
@@ -1042,6 +1100,16 @@ bool Dataset::istGeaendert() const
     return wirdBearbeitet() && d->geaendert;
 }
 
+bool Dataset::feldGeaendert(const QString &feld) const
+{
+    const int i = d->feldIndex(feld);
+    if (i < 0)
+        throw unbekanntesFeld(feld);
+    if (!wirdBearbeitet() || d->pos < 0)
+        return false;
+    return !identisch(d->zeilen.at(d->sichtbar.at(d->pos)).werte.at(i), d->sicherung.at(i));
+}
+
 void Dataset::einfuegen()
 {
     d->pruefeAenderbar();
@@ -1173,6 +1241,7 @@ void Dataset::loeschen()
         throw Fehler(QStringLiteral("Der Datensatz kann nicht gelöscht werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
                          .arg(d->aenderungsTabelle));
     {
+        const Database::Schreibquelle quelle(d->db, this);
         // Only the record that was read goes, never a row that took over its id. A row
         // already gone (a hook deleted it with its starts) is no error.
         const QVariantList &gelesen = d->zustand == Zustand::Bearbeiten ? d->sicherung : d->aktuelleZeile().werte;

@@ -18,7 +18,8 @@ class Database;
 // - Changes are written to one table (the table of a table dataset, or the one named by
 //   setAenderungsTabelle() for a query), identified by SQLite's rowid. Only columns of that
 //   table are written (fields are matched to its columns by name, the first field of a name
-//   counts); every value is bound. An update writes only the fields whose value changed, so
+//   counts); every value is bound. An insert leaves out the fields that are null, so those
+//   columns take their default. An update writes only the fields whose value changed, so
 //   a column changed elsewhere meanwhile is not overwritten with a stale value. After a write
 //   the row's columns of that table are read back, so the row shows what was stored.
 // - The rowid travels in a hidden result column named `_rowid_` (Dataset::RowidSpalte); it
@@ -42,6 +43,10 @@ class Database;
 //   reaches the caller and the dataset keeps its state. A vorSpeichern hook may also call
 //   abbrechen() itself (and then throw, or return) to discard the row. The after-hooks run
 //   last, so they may re-read, filter or reopen the dataset.
+// - Rows written by anyone else (another dataset, a rule's SQL) are read again once the
+//   write is committed and the event loop runs (Database::melder()), keeping the current
+//   row; while a row is being edited the read waits for its post or cancel. A dataset's own
+//   writes do not make it read again.
 // - Errors of the engine arrive as DatenbankFehler; misuse (an unknown field, editing a
 //   read-only or closed dataset) raises Fehler with a German message.
 //
@@ -168,6 +173,9 @@ public:
     Zustand zustand() const;
     bool wirdBearbeitet() const; // Bearbeiten or Einfuegen
     bool istGeaendert() const;   // a field was set since edit/insert began
+    // Whether a stored field holds another value than when edit/insert began (type and
+    // value compared); false when not editing. Rules check what was edited by it.
+    bool feldGeaendert(const QString &feld) const;
     // A new empty row after the last visible one becomes current (a row being edited is
     // posted first); runs vorEinfuegen before and nachEinfuegen after.
     void einfuegen();

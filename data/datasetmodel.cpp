@@ -158,9 +158,9 @@ QVariant DatasetModel::umwandeln(int zeile, const DatasetSpalte &spalte, const Q
         return m_eingabe(zeile, spalte.feld, eingabe);
     if (!spalte.dezimal || eingabe.typeId() != QMetaType::QString)
         return eingabe;
+    // A one-decimal column holds a result or a maximum: never NULL, so an emptied cell is
+    // refused like any other text that is no number.
     const QString text = eingabe.toString().trimmed();
-    if (text.isEmpty())
-        return QVariant();
     bool ok = false;
     const double z = QString(text).replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(z))

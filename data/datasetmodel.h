@@ -16,7 +16,8 @@ struct DatasetSpalte
     bool editierbar = false;
     Qt::Alignment ausrichtung = {}; // none: the view's default
     // A one-decimal column: every number is shown as "12,0", and text typed into the
-    // cell is read with a decimal comma (or point) and rounded to one decimal.
+    // cell is read with a decimal comma (or point) and rounded to one decimal; an empty
+    // cell is refused (results are never NULL).
     bool dezimal = false;
 };
 

@@ -66,11 +66,16 @@ void einstellungenAnlegen(Database &db)
 
 namespace {
 
-QString deklarierterTyp(Database &db, const QString &tabelle, const QString &spalte)
+// A result column as the schema script declares it: one decimal, never NULL, 0 by default.
+bool istErgebnisspalte(Database &db, const QString &tabelle, const QString &spalte)
 {
-    QSqlQuery q = db.abfrage(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                             {tabelle, spalte});
-    return q.next() ? q.value(0).toString() : QString();
+    QSqlQuery q = db.abfrage(
+        QStringLiteral("SELECT type, \"notnull\", dflt_value FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+        {tabelle, spalte});
+    if (!q.next())
+        return false;
+    return q.value(0).toString().compare(QStringLiteral("DECIMAL(6,1)"), Qt::CaseInsensitive) == 0
+           && q.value(1).toInt() == 1 && q.value(2).toString() == QLatin1String("0");
 }
 
 QStringList skriptFuerTabelle(const QString &tabelle)
@@ -110,7 +115,7 @@ void tabelleNeuAufbauen(Database &db, const QString &tabelle, const QStringList 
             continue;
         ziel << spalte;
         quelle << (dezimalspalten.contains(spalte, Qt::CaseInsensitive)
-                       ? QStringLiteral("ROUND(CAST(REPLACE(%1, ',', '.') AS REAL), 1)").arg(spalte)
+                       ? QStringLiteral("COALESCE(ROUND(CAST(REPLACE(%1, ',', '.') AS REAL), 1), 0)").arg(spalte)
                        : spalte);
     }
     db.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
@@ -133,7 +138,7 @@ void dezimalspaltenSicherstellen(Database &db)
     for (const auto &[tabelle, dezimal] : spalten) {
         bool passt = true;
         for (const QString &spalte : dezimal)
-            passt = passt && deklarierterTyp(db, tabelle, spalte).compare(QStringLiteral("DECIMAL(6,1)"), Qt::CaseInsensitive) == 0;
+            passt = passt && istErgebnisspalte(db, tabelle, spalte);
         if (!passt)
             tabelleNeuAufbauen(db, tabelle, dezimal);
     }

@@ -28,9 +28,10 @@ QString einstellungenSql();
 namespace Schema {
 
 // Brings the result columns (ERGEBNIS.Ergebnis, DISKLA.ErgebEinzel, DISKLA.ErgebMannsch) to
-// DECIMAL(6,1). SQLite cannot alter a column: a table whose column has another declared
-// type is rebuilt from the schema script with its rows, the values turned into numbers.
-// A table already at DECIMAL(6,1) is left untouched.
+// DECIMAL(6,1) NOT NULL DEFAULT 0. SQLite cannot alter a column: a table whose column has
+// another declared type or takes NULL is rebuilt from the schema script with its rows, the
+// values turned into numbers and a missing value into 0. A table already in that shape is
+// left untouched.
 void dezimalspaltenSicherstellen(Database &db);
 
 // Files of earlier versions hold indexes in the order of a NOCASE collation of the

@@ -2,7 +2,8 @@
 -- Text columns use SQLite's own NOCASE (ASCII letters without regard to case), so every
 -- SQLite tool computes the same index order; queries that sort names in German order say
 -- COLLATE DEUTSCH, a collation the program registers. Code columns are TEXT, so "10" sorts
--- before "9". Results are DECIMAL(6,1): numeric, one decimal.
+-- before "9". Results are DECIMAL(6,1): numeric, one decimal, never NULL
+-- (a start without a result holds 0).
 -- The settings table EINSTELLUNGEN is not here: the program creates it at its first start.
 
 CREATE TABLE VEREIN (
@@ -77,8 +78,8 @@ CREATE TABLE DISKLA (
     AbwMKlasse     TEXT COLLATE NOCASE,
     AnzSerien      INTEGER,
     AnzWertung     INTEGER,
-    ErgebEinzel    DECIMAL(6,1),
-    ErgebMannsch   DECIMAL(6,1),
+    ErgebEinzel    DECIMAL(6,1) NOT NULL DEFAULT 0,
+    ErgebMannsch   DECIMAL(6,1) NOT NULL DEFAULT 0,
     MDisziplin     TEXT COLLATE NOCASE,
     MDisziplinAnz  INTEGER,
     OlDisziGrp     TEXT COLLATE NOCASE
@@ -94,7 +95,7 @@ CREATE TABLE ERGEBNIS (
     MKlasse     TEXT COLLATE NOCASE,
     MannschNr   TEXT COLLATE NOCASE,
     MVereinNr   TEXT COLLATE NOCASE,
-    Ergebnis    DECIMAL(6,1),
+    Ergebnis    DECIMAL(6,1) NOT NULL DEFAULT 0,
     Abmeldung   TEXT COLLATE NOCASE,
     Qual        TEXT COLLATE NOCASE,
     WaffenGrp   TEXT COLLATE NOCASE,

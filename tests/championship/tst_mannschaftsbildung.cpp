@@ -197,12 +197,12 @@ void TstMannschaftsbildung::gesamtNachWettbewerb()
     startAnlegen(u.db(), {Brand, QStringLiteral("110"), QStringLiteral("10")});
     startAnlegen(u.db(), {Adler, QStringLiteral("120"), QStringLiteral("10")});
     u.db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET Abmeldung = 'N'"));
-    u.db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET Abmeldung = NULL, Ergebnis = NULL WHERE MitglNr = ?"), {Brand});
+    u.db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET Abmeldung = NULL WHERE MitglNr = ?"), {Brand});
     Gesamtuebersicht g(*u.datenmodul);
     const QList<GesamtZeile> d = g.fuellen(false);
     QCOMPARE(d.size(), 5); // A, A, empty, B, empty
     QCOMPARE(d.at(0).ergebnis, QStringLiteral("95,5"));
-    QCOMPARE(d.at(1).ergebnis, QString()); // no result is no "0"
+    QCOMPARE(d.at(1).ergebnis, QStringLiteral("0")); // a start always holds a result
     QCOMPARE(d.at(3).ergebnis, QStringLiteral("0"));
     QCOMPARE(d.at(0).name, QStringLiteral("Adler, Bernd"));
     QCOMPARE(d.at(1).abmeldung, QStringLiteral("J")); // no mark shows as withdrawn

@@ -35,6 +35,8 @@ private slots:
     void dbVersion();
     void dbVersionKeineZahl();
     void altesErgebnisFormatWirdUmgebaut();
+    void leereErgebnisseWerdenNull_data();
+    void leereErgebnisseWerdenNull();
     void startetFuerAnderenVerein_data();
     void startetFuerAnderenVerein();
     void listenDateienWerdenGeloescht();
@@ -338,6 +340,58 @@ void TstDataModule::altesErgebnisFormatWirdUmgebaut()
     // The unique start index is back.
     QVERIFY_THROWS_EXCEPTION(DatenbankFehler,
                              db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '7', 'LG')"));
+}
+
+void TstDataModule::leereErgebnisseWerdenNull_data()
+{
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<QString>("spalte");
+    QTest::addColumn<QString>("anlegen");
+    QTest::addColumn<QString>("zeile");
+    QTest::newRow("Ergebnis") << "ERGEBNIS" << "Ergebnis"
+                              << "CREATE TABLE ERGEBNIS (Ident INTEGER, MitglNr TEXT, Disziplin TEXT, "
+                                 "Ergebnis DECIMAL(6,1), Abmeldung TEXT)"
+                              << "INSERT INTO ERGEBNIS VALUES (1, '7', 'LG', NULL, 'N')";
+    QTest::newRow("Höchstwert Einzel") << "DISKLA" << "ErgebEinzel"
+                                       << "CREATE TABLE DISKLA (Ident INTEGER, Disziplin TEXT, Klasse TEXT, "
+                                          "ErgebEinzel DECIMAL(6,1), ErgebMannsch DECIMAL(6,1))"
+                                       << "INSERT INTO DISKLA VALUES (1, 'LG', '10', NULL, 1200)";
+    QTest::newRow("Höchstwert Mannschaft") << "DISKLA" << "ErgebMannsch"
+                                           << "CREATE TABLE DISKLA (Ident INTEGER, Disziplin TEXT, Klasse TEXT, "
+                                              "ErgebEinzel DECIMAL(6,1), ErgebMannsch DECIMAL(6,1))"
+                                           << "INSERT INTO DISKLA VALUES (1, 'LG', '10', 400, NULL)";
+}
+
+void TstDataModule::leereErgebnisseWerdenNull()
+{
+    QFETCH(QString, tabelle);
+    QFETCH(QString, spalte);
+    QFETCH(QString, anlegen);
+    QFETCH(QString, zeile);
+    TestUmgebung umgebung;
+    {
+        // A file of version 2: one decimal, but a missing result stored as NULL.
+        Database db("vorbereitung");
+        umgebung.oeffnen(db);
+        db.ausfuehren("DROP TABLE " + tabelle);
+        db.ausfuehren(anlegen);
+        db.ausfuehren(zeile);
+        db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Global', 'DBVersion', '2')");
+    }
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    Database &db = dm.co_Skarbel();
+    QCOMPARE(einstellung(db, "Global", "DBVersion"), 3);
+    const QVariant wert = db.wert(QStringLiteral("SELECT %1 FROM %2").arg(spalte, tabelle));
+    QVERIFY(!wert.isNull());
+    QCOMPARE(wert.toDouble(), 0.0);
+    QCOMPARE(db.wert(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabelle)).toInt(), 1);
+    // The column takes no NULL from now on, and a start written without a result holds 0.
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, db.ausfuehren(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(tabelle, spalte)));
+    QCOMPARE(db.wert(QStringLiteral("SELECT dflt_value FROM pragma_table_info('%1') WHERE name = '%2'").arg(tabelle, spalte))
+                 .toString(),
+             QStringLiteral("0"));
 }
 
 void TstDataModule::startetFuerAnderenVerein_data()

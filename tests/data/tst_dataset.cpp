@@ -107,6 +107,10 @@ private slots:
     void umwandlung();
     void signale();
     void schliessenVerwirft();
+    void fremdeAenderungWirdGelesen_data();
+    void fremdeAenderungWirdGelesen();
+    void gelesenWirdErstNachDerBearbeitung();
+    void feldGeaendert();
 };
 
 void TstDataset::tabelleOeffnen()
@@ -1024,6 +1028,95 @@ void TstDataset::loeschenTrifftNieEineAndereZeile()
     ds.loeschen();
     QCOMPARE(v.inDb("Name", "00000099").toString(), QStringLiteral("Neu"));
     QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 5);
+}
+
+void TstDataset::fremdeAenderungWirdGelesen_data()
+{
+    QTest::addColumn<QString>("schreiber");
+    QTest::addColumn<QString>("erwartet"); // the first name the second dataset shows afterwards
+    QTest::newRow("Anweisung") << "Anweisung" << "Berta";
+    QTest::newRow("Transaktion bestätigt") << "bestaetigt" << "Berta";
+    QTest::newRow("Transaktion zurückgenommen") << "zurueckgenommen" << "Anna";
+    QTest::newRow("anderes Dataset") << "Dataset" << "Berta";
+    QTest::newRow("Abfrage über die Tabelle") << "Abfrage" << "Berta";
+}
+
+void TstDataset::fremdeAenderungWirdGelesen()
+{
+    QFETCH(QString, schreiber);
+    QFETCH(QString, erwartet);
+    Vereinsdaten v;
+    Dataset anzeige(v.db);
+    if (schreiber == QLatin1String("Abfrage"))
+        anzeige.setSql("SELECT Name, Vorname FROM Mitglied ORDER BY Name");
+    else
+        v.mitgliederTabelle(anzeige);
+    anzeige.oeffnen();
+    QVERIFY(anzeige.suchen({"Name"}, {"Müller"}));
+    const int zeile = anzeige.position();
+
+    const QString sql = "UPDATE MITGLIED SET Vorname = 'Berta' WHERE MitglNr = '00000001'";
+    if (schreiber == QLatin1String("Anweisung") || schreiber == QLatin1String("Abfrage")) {
+        v.db.ausfuehren(sql);
+    } else if (schreiber == QLatin1String("bestaetigt")) {
+        Transaktion t(v.db);
+        v.db.ausfuehren(sql);
+        t.bestaetigen();
+    } else if (schreiber == QLatin1String("zurueckgenommen")) {
+        Transaktion t(v.db);
+        v.db.ausfuehren(sql);
+    } else {
+        Dataset eingabe(v.db);
+        v.mitgliederTabelle(eingabe);
+        QVERIFY(eingabe.suchen({"Name"}, {"Müller"}));
+        eingabe.bearbeiten();
+        eingabe.setWert("Vorname", "Berta");
+        eingabe.speichern();
+    }
+    // The report comes once the writing operation has ended.
+    QCOMPARE(anzeige.text("Vorname"), QStringLiteral("Anna"));
+    QCoreApplication::processEvents();
+    QCOMPARE(v.inDb("Vorname", "00000001").toString(), erwartet);
+    QCOMPARE(anzeige.text("Vorname"), erwartet);
+    QCOMPARE(anzeige.position(), zeile);
+}
+
+void TstDataset::gelesenWirdErstNachDerBearbeitung()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    QVERIFY(ds.suchen({"Name"}, {"Zander"}));
+    ds.bearbeiten();
+    ds.setWert("Titel", "Prof.");
+    v.db.ausfuehren("UPDATE MITGLIED SET Vorname = 'Berta' WHERE MitglNr = '00000001'");
+    QCoreApplication::processEvents();
+    // What is being typed stays.
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Bearbeiten);
+    QCOMPARE(ds.text("Titel"), QStringLiteral("Prof."));
+    ds.abbrechen();
+    QCoreApplication::processEvents();
+    QCOMPARE(ds.text("Name"), QStringLiteral("Zander"));
+    QVERIFY(ds.suchen({"Name"}, {"Müller"}));
+    QCOMPARE(ds.text("Vorname"), QStringLiteral("Berta"));
+}
+
+void TstDataset::feldGeaendert()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    QVERIFY(ds.suchen({"Name"}, {"Müller"}));
+    QVERIFY(!ds.feldGeaendert("Vorname"));
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Anna");
+    QVERIFY(!ds.feldGeaendert("Vorname")); // the same value again
+    ds.setWert("Titel", "Dr.");
+    QVERIFY(ds.feldGeaendert("Titel"));
+    QVERIFY(!ds.feldGeaendert("Name"));
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.feldGeaendert("Unbekannt"));
+    ds.speichern();
+    QVERIFY(!ds.feldGeaendert("Titel"));
 }
 
 QTEST_GUILESS_MAIN(TstDataset)

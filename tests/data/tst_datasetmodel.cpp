@@ -19,7 +19,7 @@ struct Startdaten
         const QList<QVariantList> starts = {
             {"110", 12.5, "N"},
             {"120", 12, nullText()},
-            {"130", nullText(), "J"},
+            {"130", 0, "J"},
             {"140", 99999.9, "N"},
         };
         for (const QVariantList &s : starts)
@@ -98,9 +98,11 @@ void TstDatasetModel::anzeige()
     TestUmgebung umgebung;
     Database db;
     umgebung.oeffnen(db);
-    db.ausfuehren("INSERT INTO ERGEBNIS (MitglNr, Ergebnis) VALUES ('1', ?)", {wert});
+    // A column of its own: the result columns of the data tables take no NULL.
+    db.ausfuehren("CREATE TABLE ZAHLEN (Ergebnis DECIMAL(6,1))");
+    db.ausfuehren("INSERT INTO ZAHLEN (Ergebnis) VALUES (?)", {wert});
     Dataset ds(db);
-    ds.setTabelle("ERGEBNIS");
+    ds.setTabelle("ZAHLEN");
     ds.oeffnen();
     DatasetModel model(&ds, {{"Ergebnis", "Ergebnis", true, {}, dezimal}});
     QCOMPARE(zelle(model, 0, 0), text);
@@ -264,18 +266,23 @@ void TstDatasetModel::dezimalEingabe_data()
 {
     QTest::addColumn<QString>("eingabe");
     QTest::addColumn<QVariant>("gespeichert"); // invalid: refused
-    QTest::newRow("Komma") << "12,5" << QVariant(12.5);
-    QTest::newRow("Punkt") << "12.5" << QVariant(12.5);
-    QTest::newRow("gerundet") << " 12,54 " << QVariant(12.5);
-    QTest::newRow("ganz") << "7" << QVariant(7);
-    QTest::newRow("leer") << "" << QVariant(nullText());
-    QTest::newRow("keine Zahl") << "zwölf" << QVariant();
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("Komma") << "12,5" << QVariant(12.5) << QString();
+    QTest::newRow("Punkt") << "12.5" << QVariant(12.5) << QString();
+    QTest::newRow("gerundet") << " 12,54 " << QVariant(12.5) << QString();
+    QTest::newRow("ganz") << "7" << QVariant(7) << QString();
+    QTest::newRow("null") << "0" << QVariant(0) << QString();
+    // A cleared result would leave a start without a result: refused, the stored value stays.
+    QTest::newRow("leer") << "" << QVariant() << "„“ ist kein gültiger Gleitkommawert.";
+    QTest::newRow("Leerzeichen") << "  " << QVariant() << "„“ ist kein gültiger Gleitkommawert.";
+    QTest::newRow("keine Zahl") << "zwölf" << QVariant() << "„zwölf“ ist kein gültiger Gleitkommawert.";
 }
 
 void TstDatasetModel::dezimalEingabe()
 {
     QFETCH(QString, eingabe);
     QFETCH(QVariant, gespeichert);
+    QFETCH(QString, meldung);
     Startdaten s;
     DatasetModel model(&s.ds, s.spalten());
     QSignalSpy fehler(&model, &DatasetModel::fehler);
@@ -284,8 +291,10 @@ void TstDatasetModel::dezimalEingabe()
     QCOMPARE(model.setData(model.index(1, 1), eingabe), angenommen);
     if (!angenommen) {
         QCOMPARE(fehler.count(), 1);
-        QCOMPARE(fehler.first().first().toString(), QStringLiteral("„zwölf“ ist kein gültiger Gleitkommawert."));
+        QCOMPARE(fehler.first().first().toString(), meldung);
         QCOMPARE(s.ds.zustand(), Dataset::Zustand::Lesen);
+        QCOMPARE(zelle(model, 1, 1), QStringLiteral("12,0"));
+        QCOMPARE(s.inDb("Ergebnis", "120").toInt(), 12);
         return;
     }
     s.ds.speichern();
