@@ -14,6 +14,7 @@
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -176,6 +177,11 @@ bool Meisterschaft::eigenerStart() const
 void Meisterschaft::startfilterSetzen()
 {
     const QVariant nr = mitglNr().isEmpty() ? QVariant() : QVariant(mitglNr());
+    // The same member again (its rows were read anew): the current start stays current.
+    const QList<Dataset::Bedingung> alt = m_ergebnis->filter();
+    if (m_ergebnis->filterAktiv() && alt.size() == 2 && alt.at(0).wert == QVariant(m_dm.AktIdent)
+        && alt.at(1).wert.isNull() == nr.isNull() && TextRegeln::gleich(alt.at(1).wert.toString(), nr.toString()))
+        return;
     m_ergebnis->setFilter({{QStringLiteral("Ident"), m_dm.AktIdent}, {QStringLiteral("MitglNr"), nr}});
     m_ergebnis->setFilterAktiv(true);
 }
@@ -289,6 +295,7 @@ void Meisterschaft::abmeldungEingeben(bool abgemeldet)
     if (!m_ergebnis->wirdBearbeitet())
         m_ergebnis->bearbeiten();
     m_ergebnis->setWert(QStringLiteral("Abmeldung"), abgemeldet ? ja : nein);
+    m_startsEingabe = true;
 }
 
 void Meisterschaft::waffenEingeben(const QString &text)
@@ -311,6 +318,7 @@ void Meisterschaft::behinderungWaehlen(int index)
     if (!m_ergebnis->wirdBearbeitet())
         m_ergebnis->bearbeiten();
     m_radioGewaehlt = true;
+    m_startsEingabe = true;
 }
 
 bool Meisterschaft::geaendert() const
@@ -326,7 +334,12 @@ void Meisterschaft::vorSpeichern()
     StartPruefung::ZeichensatzPruefen(e.text(QStringLiteral("WaffenGrp")), QStringLiteral("Waffengruppe"));
     if (e.text(QStringLiteral("WaffenGrp")).size() > 3)
         throw EingabeFehler(QStringLiteral("Die Waffengruppe hat höchstens 3 Zeichen."));
-    if (m_seite == Ergebnisse) {
+    // The result checks follow what was edited, not the page shown: a start typed on the
+    // results page may be posted from any page, by any trigger.
+    const bool abmeldungGeaendert = e.feldGeaendert(QStringLiteral("Abmeldung"));
+    const bool ergebnisBearbeitet = m_seite == Ergebnisse || e.feldGeaendert(QStringLiteral("Ergebnis"))
+                                    || abmeldungGeaendert;
+    if (ergebnisBearbeitet) {
         const double hoechstwert = StartPruefung::Hoechstergebnis(m_dm.co_Skarbel(), m_dm.AktIdent,
                                                                   e.text(QStringLiteral("Disziplin")),
                                                                   e.text(QStringLiteral("EKlasse")));
@@ -334,8 +347,10 @@ void Meisterschaft::vorSpeichern()
         if (!e.text(QStringLiteral("WaffenGrp")).isEmpty())
             e.setWert(QStringLiteral("WaffenGrp"), StartPruefung::Gross(e.text(QStringLiteral("WaffenGrp"))));
         e.setWert(QStringLiteral("Abmeldung"), StartPruefung::AbmeldungLesen(e.text(QStringLiteral("Abmeldung"))));
-    } else if (m_seite == Starts) {
+    }
+    if (e.feldGeaendert(QStringLiteral("WaffenGrp")) || m_seite == Starts)
         e.setWert(QStringLiteral("WaffenGrp"), StartPruefung::Gross(e.text(QStringLiteral("WaffenGrp"))));
+    if (m_seite == Starts || m_radioGewaehlt) {
         if (m_details.behinderungSichtbar) {
             e.setWert(QStringLiteral("Behindert"),
                       m_behinderung == 0 ? mitFederbock : m_behinderung == 1 ? ohneFederbock : nein);
@@ -354,6 +369,8 @@ void Meisterschaft::vorSpeichern()
             e.setWert(QStringLiteral("EKlasse"), klasse);
         }
     }
+    // Input made on "Starts" has that page's consequences however the post is triggered.
+    m_startfolgen = m_seite == Starts || std::exchange(m_startsEingabe, false);
     // Whatever the page, a result is stored rounded to one decimal within its range.
     if (!e.istNull(QStringLiteral("Ergebnis"))) {
         const double ergebnis = StartPruefung::ErgebnisRunden(e.zahl(QStringLiteral("Ergebnis")));
@@ -364,7 +381,7 @@ void Meisterschaft::vorSpeichern()
 
 void Meisterschaft::nachSpeichern()
 {
-    if (m_seite != Starts)
+    if (!std::exchange(m_startfolgen, false))
         return;
     const Dataset &e = *m_ergebnis;
     const QString nr = e.text(QStringLiteral("MitglNr"));
@@ -390,6 +407,7 @@ void Meisterschaft::nachSpeichern()
 void Meisterschaft::nachAbbrechen()
 {
     m_radioGewaehlt = false;
+    m_startsEingabe = false;
     if (!m_bereit)
         return;
     m_dm.NeuesMitglied = false;

@@ -154,6 +154,8 @@ private:
     bool m_intern = false;   // FIntern: an internal bulk change runs
     bool m_bereit = false;   // FormularBereit of this form
     bool m_imNachSpeichern = false;
+    bool m_startsEingabe = false; // the start was edited through the inputs of "Starts"
+    bool m_startfolgen = false;   // the post has the consequences of a post on "Starts"
 
     QString m_klasseText;
     QString m_alterText;

@@ -168,6 +168,53 @@ QVariant DatasetModel::umwandeln(int zeile, const DatasetSpalte &spalte, const Q
     return eineNachkommastelle(z);
 }
 
+void DatasetModel::uebernehmen(const QModelIndex &index, const QVariant &value)
+{
+    if (!index.isValid() || !m_dataset || index.row() >= rowCount() || index.column() >= columnCount())
+        return;
+    const DatasetSpalte spalte = m_spalten.at(index.column());
+    if (!spalte.editierbar || !m_dataset->istAenderbar())
+        return;
+    Dataset &ds = *m_dataset;
+    const int zeile = index.row();
+    // Editors commit on leaving a cell even when nothing was typed: that starts nothing.
+    if (value.toString() == anzeige(zeile, spalte, Qt::EditRole).toString())
+        return;
+    if (ds.position() != zeile) {
+        const std::optional<qint64> ziel = ds.rowidIn(zeile);
+        ds.geheZu(zeile);
+        if (ds.rowid() != ziel)
+            throw Abbruch(); // the row went away when the previous one was posted
+    }
+    const QVariant neu = umwandeln(ds.position(), spalte, value);
+    ds.bearbeiten();
+    ds.setWert(spalte.feld, neu);
+}
+
+bool DatasetModel::bearbeitungBeginnen(const QModelIndex &index)
+{
+    if (!index.isValid() || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int zeile = index.row();
+    const std::optional<qint64> ziel = m_dataset->rowidIn(zeile);
+    auto beginnen = [this, zeile, ziel] {
+        if (!m_dataset || m_dataset->position() != zeile || m_dataset->rowid() != ziel || m_dataset->wirdBearbeitet())
+            return true;
+        try {
+            m_dataset->bearbeiten();
+            return true;
+        } catch (const Abbruch &) {
+        } catch (const Fehler &f) {
+            emit fehler(f.meldung());
+        }
+        return false;
+    };
+    if (m_dataset->position() == zeile)
+        return beginnen();
+    QMetaObject::invokeMethod(this, beginnen, Qt::QueuedConnection);
+    return true;
+}
+
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || !m_dataset || index.row() >= rowCount()
@@ -176,21 +223,8 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     const DatasetSpalte spalte = m_spalten.at(index.column());
     if (!spalte.editierbar || !m_dataset->istAenderbar())
         return false;
-    Dataset &ds = *m_dataset;
-    const int zeile = index.row();
     try {
-        // Editors commit on leaving a cell even when nothing was typed: that starts nothing.
-        if (value.toString() == anzeige(zeile, spalte, Qt::EditRole).toString())
-            return true;
-        if (ds.position() != zeile) {
-            const std::optional<qint64> ziel = ds.rowidIn(zeile);
-            ds.geheZu(zeile);
-            if (ds.rowid() != ziel)
-                return false; // the row went away when the previous one was posted
-        }
-        const QVariant neu = umwandeln(ds.position(), spalte, value);
-        ds.bearbeiten();
-        ds.setWert(spalte.feld, neu);
+        uebernehmen(index, value);
         return true;
     } catch (const Abbruch &) {
         return false;

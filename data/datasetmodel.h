@@ -55,6 +55,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // setData() for callers that stop on a refusal: the check's or the engine's error is
+    // thrown instead of reported (an Abbruch ends it silently).
+    void uebernehmen(const QModelIndex &index, const QVariant &value);
+    // A cell editor opens: the record of its row starts being edited, so post and cancel act
+    // while the editor is open. When the dataset stands on another row, the edit starts once
+    // it has moved there (the grid's row change moves it). False when the row refuses to be
+    // edited (its message through fehler()).
+    bool bearbeitungBeginnen(const QModelIndex &index);
 
     // The text a one-decimal number is shown with: "12,5"; null gives "".
     static QString dezimalText(const QVariant &wert);

@@ -3,6 +3,7 @@
 #include "aktionswaechter.h"
 #include "dataset.h"
 #include "dialoge.h"
+#include "eingabeabschluss.h"
 #include "fehler.h"
 #include "globalnavigator.h"
 #include "hauptfenster.h"
@@ -44,7 +45,10 @@ void Arbeitsformular::beobachten(Dataset *dataset)
 
 bool Arbeitsformular::aenderungenAbschliessen()
 {
-    // An editor commits its text to the record when it loses the focus.
+    // An editor still open hands its text to the record before anything is asked; a refused
+    // text keeps the form open with its message shown.
+    if (!Geschuetzt(this, [this] { Eingabeabschluss::editorUebernehmen(this); }))
+        return false;
     QWidget *fokus = QApplication::focusWidget();
     if (fokus && isAncestorOf(fokus))
         fokus->clearFocus();

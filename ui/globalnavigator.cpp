@@ -2,6 +2,7 @@
 
 #include "aktionswaechter.h"
 #include "dataset.h"
+#include "eingabeabschluss.h"
 
 #include <QAction>
 #include <QApplication>
@@ -356,6 +357,7 @@ bool TcxGlobalNavigator::knopfAktiv(int index) const
         return anzahl > 0 && pos >= 0 && pos < anzahl - 1 && !istInsertZustand(ds);
     case Insert:
     case Append:
+        return EinfuegenErlaubt;
     case Refresh:
     case Filter:
         return true;
@@ -375,6 +377,15 @@ bool TcxGlobalNavigator::knopfAktiv(int index) const
 
 void TcxGlobalNavigator::klick(int index)
 {
+    if (!knopfAktiv(index))
+        return;
+    // A cell editor still open hands its text to the record first (a cancel drops it), so
+    // the action works on what the officer sees.
+    QWidget *bereich = m_formular ? m_formular.data() : window();
+    if (index == Cancel)
+        Eingabeabschluss::editorVerwerfen(bereich);
+    else if (index != SaveBookmark && index != Filter)
+        Eingabeabschluss::editorUebernehmen(bereich);
     if (!knopfAktiv(index))
         return;
     Dataset &ds = *m_dataSource;

@@ -83,6 +83,9 @@ public:
     TNavigationGroup &addGroup(const QString &name, Dataset *dataSource, THintGeneration hints, int formPage = 0);
 
     bool AutoFocus = true;
+    // False for records no form field can fill (a read-only list): insert and append stay
+    // inactive, by button and by key, so no empty row can be posted.
+    bool EinfuegenErlaubt = true;
     void SetCurrentGroupIndex(int value);
     int GetCurrentGroupIndex() const { return m_currentGroupIndex; }
     // Selects a group by name (letters A-Z without regard to case, the name as passed, not
@@ -112,7 +115,8 @@ public:
     // and the dataset's state allowing it (post and cancel only while editing, ...).
     bool knopfAktiv(int index) const;
     // The button's click: does nothing while the button is not active; hidden buttons act
-    // all the same. Errors of the dataset reach the caller.
+    // all the same. A cell editor open in the form hands its text to the record first
+    // (Eingabeabschluss; cancel closes it unread). Errors of the dataset reach the caller.
     void klick(int index);
     void UpdateHints();
 

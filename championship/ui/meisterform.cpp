@@ -4,12 +4,14 @@
 #include "datamodule.h"
 #include "datasetmodel.h"
 #include "dialoge.h"
+#include "eingabeabschluss.h"
 #include "formulargestalten.h"
 #include "gesamtuebersicht.h"
 #include "globalnavigator.h"
 #include "hauptfenster.h"
 #include "mannschaftsbildung.h"
 #include "meisterschaft.h"
+#include "rasterbearbeitung.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -193,6 +195,8 @@ QTableView *TMeisterForm::startsRaster(QWidget *eltern, const char *name, bool e
     v->setObjectName(QLatin1String(name));
     v->setModel(m_startsModell);
     v->setEditTriggers(editierbar ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    if (editierbar)
+        Rasterbearbeitung::einrichten(v);
     v->setSelectionBehavior(editierbar ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->verticalHeader()->hide();
@@ -273,6 +277,14 @@ void TMeisterForm::verbinden()
     }
 
     connect(Timer1, &QTimer::timeout, this, &TMeisterForm::Timer1Timer);
+    // A search that waited for an edit runs once the edit has ended, after the post is done.
+    connect(&m_meisterschaft->q_Ergebnis(), &Dataset::zustandGeaendert, this, [this] {
+        if (m_sucheWartet && !m_meisterschaft->q_Ergebnis().wirdBearbeitet())
+            QMetaObject::invokeMethod(this, [this] {
+                if (m_sucheWartet && !m_meisterschaft->q_Ergebnis().wirdBearbeitet())
+                    Timer1Timer();
+            }, Qt::QueuedConnection);
+    });
     connect(pc_Meisterschaft, &QTabWidget::currentChanged, this, [this] { pc_MeisterschaftChange(); });
     seitenMelden(pc_Meisterschaft);
 }
@@ -321,7 +333,7 @@ void TMeisterForm::mitgliedGewaehlt(int zeile)
     if (zeile >= 0 && zeile != mi.position()) {
         // The start being edited belongs to the member shown so far: it is posted first.
         Geschuetzt(this, [&] {
-            m_meisterschaft->q_Ergebnis().speichernFallsNoetig();
+            Eingabeabschluss::abschliessen(m_meisterschaft->q_Ergebnis(), this);
             mi.geheZu(zeile);
         });
     }
@@ -352,7 +364,10 @@ void TMeisterForm::pc_MeisterschaftChange()
     auto *aktuell = static_cast<MeisterSeite *>(pc_Meisterschaft->currentWidget());
     // Input the page left still holds reaches its records before the page goes; a refused
     // value keeps the officer on the page with the message shown.
-    if (m_vorigeSeite != aktuell && m_vorigeSeite && !m_vorigeSeite->abschliessen()) {
+    // The start being edited is posted through its own checks whatever page is left.
+    if (m_vorigeSeite != aktuell && m_vorigeSeite
+        && (!Geschuetzt(this, [this] { Eingabeabschluss::abschliessen(m_meisterschaft->q_Ergebnis(), this); })
+            || !m_vorigeSeite->abschliessen())) {
         const QSignalBlocker sperre(pc_Meisterschaft);
         pc_Meisterschaft->setCurrentWidget(m_vorigeSeite);
         return;
@@ -387,6 +402,12 @@ void TMeisterForm::Timer1Timer()
     if (FTicks <= suchTicks)
         return;
     Timer1->stop();
+    // The search never ends an edit: it waits for the post or cancel (see verbinden()).
+    if (m_meisterschaft->q_Ergebnis().wirdBearbeitet()) {
+        m_sucheWartet = true;
+        return;
+    }
+    m_sucheWartet = false;
     Geschuetzt(this, [this] { m_meisterschaft->suchen(FSuche); });
 }
 

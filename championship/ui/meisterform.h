@@ -111,5 +111,6 @@ private:
     MeisterSeite *m_vorigeSeite = nullptr;
     int FTicks = 0;
     QString FSuche;
+    bool m_sucheWartet = false; // the search waits for the end of an edit
     bool m_auswahlWirdGesetzt = false;
 };

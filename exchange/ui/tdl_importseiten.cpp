@@ -162,6 +162,9 @@ void Tdl_Import::seiteAuswahlAnlegen()
     Navigator = new TcxGlobalNavigator(this, ts_Auswahl);
     Navigator->setObjectName(QStringLiteral("Navigator"));
     Navigator->addGroup(QStringLiteral("Veranstaltung"), q_Talbrix, THintGeneration::hgFeminin);
+    // The events come from the organiser's files; the list has no field to fill a new one.
+    Navigator->EinfuegenErlaubt = false;
+    Navigator->verbergeKnoepfe({TcxGlobalNavigator::Insert});
     Navigator->addGroup(QStringLiteral("Neutral"), nullptr, THintGeneration::hgNone);
     Navigator->verbergeKnoepfe({TcxGlobalNavigator::PriorPage, TcxGlobalNavigator::NextPage,
                                 TcxGlobalNavigator::Append, TcxGlobalNavigator::Refresh,

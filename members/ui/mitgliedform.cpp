@@ -413,6 +413,14 @@ void TMitgliedForm::verbinden()
 
     connect(ed_MSuche, &QLineEdit::textChanged, this, &TMitgliedForm::ed_MSucheChange);
     connect(Timer1, &QTimer::timeout, this, &TMitgliedForm::Timer1Timer);
+    // A search that waited for an edit runs once the edit has ended, after the post is done.
+    connect(&ds, &Dataset::zustandGeaendert, this, [this] {
+        if (m_sucheWartet && !m_verwaltung->q_Mitglied().wirdBearbeitet())
+            QMetaObject::invokeMethod(this, [this] {
+                if (m_sucheWartet && !m_verwaltung->q_Mitglied().wirdBearbeitet())
+                    Timer1Timer();
+            }, Qt::QueuedConnection);
+    });
     connect(pc_Mitglieder, &QTabWidget::currentChanged, this, [this] { pc_MitgliederChange(); });
 
     // Entering any of these controls makes the member navigator the one on display.
@@ -569,6 +577,12 @@ void TMitgliedForm::Timer1Timer()
         return;
     // The text as it stands now: changes during the burst did not restart the timer.
     Timer1->stop();
+    // The search never ends an edit: it waits for the post or cancel (see verbinden()).
+    if (m_verwaltung->q_Mitglied().wirdBearbeitet()) {
+        m_sucheWartet = true;
+        return;
+    }
+    m_sucheWartet = false;
     Geschuetzt(this, [this] { m_verwaltung->suchen(FSuche); });
 }
 

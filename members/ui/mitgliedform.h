@@ -106,5 +106,6 @@ private:
     QList<QLabel *> m_beschriftungen;
     int FTicks = 0;
     QString FSuche;
+    bool m_sucheWartet = false; // the search waits for the end of an edit
     bool m_auswahlWirdGesetzt = false;
 };

@@ -1,6 +1,7 @@
 #include "meisterumgebung.h"
 
 #include "aktionswaechter.h"
+#include "datasetmodel.h"
 #include "dialoge.h"
 #include "gesamtuebersicht.h"
 #include "globalnavigator.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -58,8 +60,13 @@ private slots:
     void gesamtuebersicht();
     void spaltenZeigenGanzeTexte();
     void schliessenFragt();
+    void ergebnisUeberHoechstwert_data();
+    void ergebnisUeberHoechstwert();
+    void geleerteErgebniszelle();
+    void andereSeitenZeigenDasGespeicherte();
 
 private:
+    QLineEdit *ergebnisEditor(const QString &text);
     TMeisterForm *oeffnen();
 
     std::unique_ptr<DialogSkript> m_skript;
@@ -281,6 +288,116 @@ void TstMeisterForm::schliessenFragt()
     m_skript->antworten({Dialoge::Antwort::Speichern});
     QVERIFY(f->schliessen());
     QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("WaffenGrp")), QStringLiteral("LG"));
+}
+
+// Opens the cell editor of the first start's result on "Ergebnisse" and types the text.
+QLineEdit *TstMeisterForm::ergebnisEditor(const QString &text)
+{
+    auto *v = m_form->findChild<QTableView *>(QStringLiteral("gr_ErgStarts"));
+    const QModelIndex index = m_form->startsModell()->index(0, m_form->startsModell()->spalteVon(QStringLiteral("Ergebnis")));
+    v->setCurrentIndex(index);
+    v->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(index));
+    if (!editor)
+        return nullptr;
+    editor->setText(text);
+    editor->setFocus();
+    return editor;
+}
+
+void TstMeisterForm::ergebnisUeberHoechstwert_data()
+{
+    QTest::addColumn<QString>("ausloeser");
+    QTest::newRow("Haken") << "Haken";
+    QTest::newRow("Strg+Enter") << "StrgEnter";
+    QTest::newRow("Reiterwechsel") << "Reiter";
+    QTest::newRow("anderes Mitglied") << "Mitglied";
+    QTest::newRow("Menübefehl") << "Menue";
+    QTest::newRow("Schließen mit Speichern") << "Schliessen";
+}
+
+// A result above the maximum (400) never reaches the database, whatever ends the edit; the
+// corrected value is stored with one post.
+void TstMeisterForm::ergebnisUeberHoechstwert()
+{
+    QFETCH(QString, ausloeser);
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->ZeigeSeite(6);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    QLineEdit *editor = ergebnisEditor(QStringLiteral("401"));
+    QVERIFY(editor);
+    // While the editor is open the post button acts.
+    QVERIFY(f->navigator()->knopfAktiv(TcxGlobalNavigator::Post));
+
+    if (ausloeser == QLatin1String("Haken")) {
+        Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Post); });
+    } else if (ausloeser == QLatin1String("StrgEnter")) {
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    } else if (ausloeser == QLatin1String("Reiter")) {
+        f->pc_Meisterschaft->setCurrentIndex(0);
+        QCOMPARE(f->pc_Meisterschaft->currentIndex(), 5); // kept on the page
+    } else if (ausloeser == QLatin1String("Mitglied")) {
+        auto *mitglieder = f->findChild<QTableView *>(QStringLiteral("gr_ErgMitglieder"));
+        const int zeile = f->meisterschaft().q_Mitglied().position() == 0 ? 1 : 0;
+        mitglieder->setCurrentIndex(mitglieder->model()->index(zeile, 0));
+        QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Adler);
+    } else if (ausloeser == QLatin1String("Menue")) {
+        f->ZeigeSeite(2);
+    } else {
+        m_skript->antworten({Dialoge::Antwort::Speichern});
+        QVERIFY(!f->schliessen());
+    }
+    QVERIFY2(m_skript->texte().contains(QStringLiteral("Das eingegebene Ergebnis ist zu groß")),
+             qPrintable(m_skript->texte().join(u'|')));
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("0"));
+
+    // The correction goes in with one post.
+    f->ZeigeSeite(6);
+    QVERIFY(ergebnisEditor(QStringLiteral("378")));
+    const int meldungen = int(m_skript->texte().size());
+    Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Post); });
+    QCOMPARE(int(m_skript->texte().size()), meldungen);
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("378"));
+}
+
+// An emptied result is refused at once with the conversion message; the stored value stays.
+void TstMeisterForm::geleerteErgebniszelle()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10"), QString(), QString(), QString(),
+                             QString(), Veranstaltung, 95.5});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->ZeigeSeite(6);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    QVERIFY(ergebnisEditor(QString()));
+    Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Post); });
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("„“ ist kein gültiger Gleitkommawert.")});
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("95.5"));
+    const QModelIndex zelle = f->startsModell()->index(0, f->startsModell()->spalteVon(QStringLiteral("Ergebnis")));
+    QCOMPARE(f->startsModell()->data(zelle).toString(), QStringLiteral("95,5"));
+}
+
+// A result written through an overview is what "Ergebnisse" shows, on the same start.
+void TstMeisterForm::andereSeitenZeigenDasGespeicherte()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    f->ZeigeSeite(4);
+    f->sg_Alles->item(0, 4)->setText(QStringLiteral("355,5"));
+    f->ZeigeSeite(6);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("355.5"));
+    QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Adler);
+    const QModelIndex zelle = f->startsModell()->index(0, f->startsModell()->spalteVon(QStringLiteral("Ergebnis")));
+    QCOMPARE(f->startsModell()->data(zelle).toString(), QStringLiteral("355,5"));
 }
 
 QTEST_MAIN(TstMeisterForm)

@@ -52,6 +52,7 @@ private slots:
     void neuesMitgliedUeberDieFelder();
     void klassenwahlUeberDasFormular();
     void schliessenFragtAuchNachDemDatum();
+    void sucheWartetAufDieBearbeitung();
 
 private:
     TMitgliedForm *oeffnen(const QString &verband = QStringLiteral("99"));
@@ -359,6 +360,30 @@ void TstMitgliedForm::schliessenFragtAuchNachDemDatum()
     m_skript->antworten({Dialoge::Antwort::Verwerfen});
     QVERIFY(f->schliessen());
     QCOMPARE(m_u->mitglied(Adler, "Tag"), QStringLiteral("1"));
+}
+
+// Search as one types never ends an edit: it waits for the post or cancel.
+void TstMitgliedForm::sucheWartetAufDieBearbeitung()
+{
+    TMitgliedForm *f = oeffnen();
+    Dataset &ds = f->verwaltung().q_Mitglied();
+    f->navigator()->klick(TcxGlobalNavigator::Insert);
+    QTest::keyClicks(f->ed_Name, QStringLiteral("Zorn"));
+    f->ed_MSuche->setText(QStringLiteral("adler"));
+    for (int i = 0; i < 3; ++i)
+        f->Timer1Timer();
+    QCoreApplication::processEvents();
+    // No message under the typing, nothing typed lost, no search yet.
+    QVERIFY(m_skript->protokoll().isEmpty());
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Einfuegen);
+    QCOMPARE(ds.text(QStringLiteral("Name")), QStringLiteral("Zorn"));
+    QCOMPARE(ds.anzahl(), 16);
+    // Cancelled: the search runs now.
+    f->navigator()->klick(TcxGlobalNavigator::Cancel);
+    QCoreApplication::processEvents();
+    QCOMPARE(ds.anzahl(), 1);
+    QCOMPARE(ds.text(QStringLiteral("Name")), QStringLiteral("Adler"));
+    QVERIFY(m_skript->protokoll().isEmpty());
 }
 
 QTEST_MAIN(TstMitgliedForm)
