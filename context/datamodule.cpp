@@ -155,14 +155,18 @@ void TDataModule1::DatenbankAktualisieren()
                                         "die Datenbank bleibt unverändert.")
                              .arg(gelesen.toString()));
     }
-    // Version 2: results are numbers with one decimal; version 3: they are never NULL.
-    if (v < 3) {
+    if (v < 2) {
         Schema::dezimalspaltenSicherstellen(m_db);
-        v = 3;
+        v = 2;
     }
     if (v < 3) {
         Schema::indexeNeuAufbauen(m_db);
         v = 3;
+    }
+    // Version 4: results are never NULL.
+    if (v < 4) {
+        Schema::dezimalspaltenSicherstellen(m_db);
+        v = 4;
     }
     version.SetAsInteger(v);
 }

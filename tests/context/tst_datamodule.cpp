@@ -62,7 +62,7 @@ void TstDataModule::ersterStart()
     QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
     QVERIFY(QFileInfo::exists(umgebung.datei("SKARBEL.INI")));
     QVERIFY(dm.TabelleVorhanden("EINSTELLUNGEN"));
-    QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), 3);
+    QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), 4);
     QVERIFY(dm.q_Talbrix() && dm.q_Talbrix()->istOffen());
     QVERIFY(dm.q_DisKla()->istOffen());
     QCOMPARE(dm.Versionstext, TDataModule1::ProgrammVersion());
@@ -268,11 +268,12 @@ void TstDataModule::dbVersion_data()
 {
     QTest::addColumn<QString>("vorher");
     QTest::addColumn<int>("nachher");
-    QTest::newRow("fehlt") << QString() << 3;
-    QTest::newRow("eins") << "1" << 3;
-    QTest::newRow("zwei") << "2" << 3;
-    QTest::newRow("drei") << "3" << 3;
+    QTest::newRow("fehlt") << QString() << 4;
+    QTest::newRow("eins") << "1" << 4;
+    QTest::newRow("zwei") << "2" << 4;
+    QTest::newRow("drei") << "3" << 4;
     QTest::newRow("vier") << "4" << 4;
+    QTest::newRow("fünf") << "5" << 5;
 }
 
 void TstDataModule::dbVersion()
@@ -370,19 +371,19 @@ void TstDataModule::leereErgebnisseWerdenNull()
     QFETCH(QString, zeile);
     TestUmgebung umgebung;
     {
-        // A file of version 2: one decimal, but a missing result stored as NULL.
+        // A file of version 3: one decimal, but a missing result stored as NULL.
         Database db("vorbereitung");
         umgebung.oeffnen(db);
         db.ausfuehren("DROP TABLE " + tabelle);
         db.ausfuehren(anlegen);
         db.ausfuehren(zeile);
-        db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Global', 'DBVersion', '2')");
+        db.ausfuehren("INSERT INTO EINSTELLUNGEN VALUES ('TALBRIX', 'alle Benutzer', 'Global', 'DBVersion', '3')");
     }
     TSettings settings("SKARBEL");
     TDataModule1 dm(settings);
     dm.DataModuleCreate();
     Database &db = dm.co_Skarbel();
-    QCOMPARE(einstellung(db, "Global", "DBVersion"), 3);
+    QCOMPARE(einstellung(db, "Global", "DBVersion"), 4);
     const QVariant wert = db.wert(QStringLiteral("SELECT %1 FROM %2").arg(spalte, tabelle));
     QVERIFY(!wert.isNull());
     QCOMPARE(wert.toDouble(), 0.0);

@@ -155,7 +155,7 @@ void TstSqliteWerkzeuge::alteDateiWirdUmgewandelt()
         QCOMPARE(dm.co_Skarbel()
                      .wert(QStringLiteral("SELECT WERT FROM EINSTELLUNGEN WHERE BEREICH = 'Global' AND NAME = 'DBVersion'"))
                      .toInt(),
-                 3);
+                 4);
     }
     QCOMPARE(shell(umgebung.datenbankPfad(), QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
 }
