@@ -3,6 +3,7 @@
 #include "database.h"
 #include "datamodule.h"
 #include "fehler.h"
+#include "fortschritt.h"
 #include "rueckmeldung.h"
 #include "schtools.h"
 #include "sqlitetext.h"
@@ -319,8 +320,9 @@ void Mannschaftsbildung::pruefen(Rueckmeldung &rueckmeldung)
 
     const int gesamt = int(zeilen.size());
     int anzahl = 0;
+    Fortschritt fortschritt(rueckmeldung, gesamt);
     for (int i = 0; i < gesamt; ++i) {
-        rueckmeldung.fortschritt((i + 1) * 100 / gesamt);
+        fortschritt.weiter();
         // Fields compared one by one: joined texts of different teams could read alike.
         if (i > 0 && zeilen.at(i) != zeilen.at(i - 1)) {
             abschliessen(zeilen.at(i - 1), anzahl);

@@ -5,6 +5,7 @@
 #include "austauschordner.h"
 #include "database.h"
 #include "fehler.h"
+#include "fortschritt.h"
 #include "rueckmeldung.h"
 #include "win1252.h"
 
@@ -43,30 +44,6 @@ int zeilenZahl(Database &db, const QString &tabelle)
 {
     return db.wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt();
 }
-
-class Fortschritt
-{
-public:
-    Fortschritt(Rueckmeldung *r, int gesamt) : m_r(r), m_gesamt(gesamt)
-    {
-        if (m_r)
-            m_r->fortschritt(0);
-    }
-    void weiter()
-    {
-        ++m_erledigt;
-        const int prozent = m_gesamt > 0 ? m_erledigt * 100 / m_gesamt : 0;
-        if (m_r && prozent != m_prozent)
-            m_r->fortschritt(prozent);
-        m_prozent = prozent;
-    }
-
-private:
-    Rueckmeldung *m_r;
-    int m_gesamt;
-    int m_erledigt = 0;
-    int m_prozent = 0;
-};
 
 } // namespace
 

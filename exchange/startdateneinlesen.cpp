@@ -6,6 +6,7 @@
 #include "austauschtexte.h"
 #include "database.h"
 #include "fehler.h"
+#include "fortschritt.h"
 #include "kemtsettings.h"
 #include "rueckmeldung.h"
 #include "settings.h"
@@ -311,17 +312,6 @@ StartdatenEinlesen::Mitglieder StartdatenEinlesen::mitgliederLesen(const QString
     return m;
 }
 
-void StartdatenEinlesen::fortschritt(int erledigt, int gesamt)
-{
-    if (!m_k.rueckmeldung || gesamt <= 0)
-        return;
-    const int prozent = std::min(100, erledigt * 100 / gesamt);
-    if (prozent != m_letzterProzent) {
-        m_letzterProzent = prozent;
-        m_k.rueckmeldung->fortschritt(prozent);
-    }
-}
-
 Importergebnis StartdatenEinlesen::importieren()
 {
     if (!m_aufgelistet)
@@ -330,7 +320,6 @@ Importergebnis StartdatenEinlesen::importieren()
     std::unique_ptr<StatusAufraeumen> aufraeumen;
     if (m_k.rueckmeldung)
         aufraeumen = std::make_unique<StatusAufraeumen>(*m_k.rueckmeldung);
-    m_letzterProzent = -1;
 
     const QString jahrhundert = QString::number(m_k.heute.year()).left(2);
 
@@ -372,7 +361,7 @@ void StartdatenEinlesen::uebernehmen(const Konfiguration &k, const Mitglieder &m
     const int gesamt = static_cast<int>(k.veranstaltungen.size() + k.zulassungen.size() + k.disziplinen.size()
                                         + k.klassen.size() + k.vereine.size() + k.mehrfach.size()
                                         + m.mitglieder.size());
-    int erledigt = 0;
+    Fortschritt fortschritt(m_k.rueckmeldung, gesamt);
 
     // Inserts one row; an engine error (such as a key that comes twice) names its line.
     auto einfuegen = [&](QSqlQuery &q, QVariantList werte, const Fundort &ort) {
@@ -387,7 +376,7 @@ void StartdatenEinlesen::uebernehmen(const Konfiguration &k, const Mitglieder &m
             throw DatenbankFehler(QStringLiteral("Die Zeile kann nicht übernommen werden.\n%1\n%2").arg(ort.text(), e.meldung()),
                                   e.nativerCode());
         }
-        fortschritt(++erledigt, gesamt);
+        fortschritt.weiter();
     };
 
     Transaktion t(db);

@@ -88,7 +88,6 @@ private:
     Mitglieder mitgliederLesen(const QString &pfad) const;
     void versionenPruefen(const QString &jahrhundert) const;
     void uebernehmen(const Konfiguration &k, const Mitglieder &m, Importergebnis &ergebnis);
-    void fortschritt(int erledigt, int gesamt);
     QString anzeigename(const QString &pfad) const;
 
     AustauschKontext m_k;
@@ -96,5 +95,4 @@ private:
     QString m_archiv;
     std::unique_ptr<QTemporaryDir> m_entpackt;
     QStringList m_eingelesen;
-    int m_letzterProzent = -1;
 };

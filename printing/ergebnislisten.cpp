@@ -2,6 +2,7 @@
 
 #include "berichtsabfrage.h"
 #include "datamodule.h"
+#include "fortschritt.h"
 #include "papierschreiber.h"
 #include "rueckmeldung.h"
 #include "schtools.h"
@@ -85,7 +86,7 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
             return a.eKlasse < b.eKlasse;
         return a.ergebnis.toDouble() > b.ergebnis.toDouble();
     });
-    r.fortschritt(0);
+    Fortschritt fortschritt(r, zeilen.size());
 
     Papierschreiber s;
     s.papierSetzen(papier);
@@ -100,9 +101,8 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
     spaltenSetzen(s, spalten, false);
 
     QString letzteGruppe;
-    int nr = 0;
     for (const Berichtszeile &z : zeilen) {
-        r.fortschritt(static_cast<int>(++nr * 100 / zeilen.size()));
+        fortschritt.weiter();
         const QString gruppe = z.disziplin + z.eKlasse;
         if (gruppe != letzteGruppe && !letzteGruppe.isEmpty())
             s.neueZeile();
@@ -152,7 +152,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
         dm.co_Skarbel(), dm.AktIdent,
         QStringLiteral(" AND E.MDisziplin <> ''\r\n AND E.Disziplin IS NOT NULL\r\n"
                        " ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr,E.Ergebnis DESC"));
-    r.fortschritt(0);
+    Fortschritt teamFortschritt(r, teams.size());
 
     Papierschreiber s;
     s.papierSetzen(papier);
@@ -188,9 +188,8 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
 
     bool erste = true;
     QString letzter;
-    int nr = 0;
     for (const Berichtszeile &z : teams) {
-        r.fortschritt(static_cast<int>(++nr * 100 / teams.size()));
+        teamFortschritt.weiter();
         if (erste || z.mannschaft() != letzter) {
             s.druckeLinks(QStringLiteral(" "), s.abschnittLinks());
             s.neueZeile();
@@ -203,7 +202,6 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     }
 
     // The single starters: no team, not withdrawn.
-    r.fortschritt(0);
     const QList<Berichtszeile> einzeln = Berichtsabfrage::lesen(
         dm.co_Skarbel(), dm.AktIdent,
         QStringLiteral(" AND (E.MDisziplin = ''\r\n  OR  E.Disziplin IS NULL)\r\n AND (E.Abmeldung = 'N'\r\n"
@@ -220,9 +218,9 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     ersteSpalten();
     erste = true;
     letzter.clear();
-    nr = 0;
+    Fortschritt einzelFortschritt(r, einzeln.size());
     for (const Berichtszeile &z : einzeln) {
-        r.fortschritt(static_cast<int>(++nr * 100 / einzeln.size()));
+        einzelFortschritt.weiter();
         QString name;
         QString alter;
         if (erste || z.mitglNr != letzter) {

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "disziplintext.h"
 #include "fehler.h"
+#include "fortschritt.h"
 #include "klassenermittlung.h"
 #include "rueckmeldung.h"
 
@@ -115,7 +116,6 @@ UeberarbeitungsBericht StartdatenUeberarbeiten(Database &db, int ident, int spor
 {
     StatusAufraeumen aufraeumen(rueckmeldung);
     rueckmeldung.statusText(QStringLiteral("Überarbeiten der Startdaten"));
-    rueckmeldung.fortschritt(0);
     rueckmeldung.beschaeftigt(true);
 
     UeberarbeitungsBericht bericht;
@@ -127,15 +127,10 @@ UeberarbeitungsBericht StartdatenUeberarbeiten(Database &db, int ident, int spor
     QSqlQuery aendern = db.vorbereiten(QStringLiteral("UPDATE ERGEBNIS\r\n"
                                                       "SET EKlasse = ?, MannschNr = ?, MKlasse = ?, MDisziplin = ?, MVereinNr = ?\r\n"
                                                       "WHERE rowid = ?"));
-    const auto gesamt = static_cast<qint64>(starts.size());
-    int gezeigt = 0;
+    Fortschritt fortschritt(rueckmeldung, static_cast<qint64>(starts.size()));
     for (const Start &alt : starts) {
         ++bericht.bearbeitet;
-        const int prozent = static_cast<int>(bericht.bearbeitet * 100 / gesamt);
-        if (prozent != gezeigt) {
-            rueckmeldung.fortschritt(prozent);
-            gezeigt = prozent;
-        }
+        fortschritt.setzen(bericht.bearbeitet);
 
         const MitgliedKlassendaten mitglied = ermittlung.mitglied(alt.MitglNr);
         if (!mitglied.vorhanden) {
