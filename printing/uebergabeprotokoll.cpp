@@ -4,6 +4,7 @@
 #include "datamodule.h"
 #include "dataset.h"
 #include "fehler.h"
+#include "fortschritt.h"
 #include "papierschreiber.h"
 #include "rtfschreiber.h"
 #include "rueckmeldung.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <optional>
 
 namespace {
 
@@ -189,19 +191,25 @@ int Uebergabeprotokoll::geforderteGroesse(const QString &mDisziplin, const QStri
 
 int Uebergabeprotokoll::mannschaftsgroesse(const Berichtszeile &z)
 {
-    const QString schluessel = z.mDisziplin + u'|' + z.mKlasse + u'|' + z.mannschNr;
-    const auto treffer = m_groessen.constFind(schluessel);
-    if (treffer != m_groessen.constEnd())
-        return *treffer;
-    const auto gebunden = [](const QString &t) { return t.isNull() ? nullText() : QVariant(t); };
-    // Withdrawn starts and starts of every club number count.
-    const int groesse = m_dm.co_Skarbel()
-                            .wert(QStringLiteral("SELECT COUNT(*)\r\nFROM ERGEBNIS\r\nWHERE Ident = ?\r\n"
-                                                 "  AND MDisziplin = ?\r\n  AND MKlasse = ?\r\n  AND MannschNr = ?"),
-                                  {m_dm.AktIdent, gebunden(z.mDisziplin), gebunden(z.mKlasse), gebunden(z.mannschNr)})
-                            .toInt();
-    m_groessen.insert(schluessel, groesse);
-    return groesse;
+    // A team is a set of starts whose team discipline, class and number are equal under the
+    // database's text rules (without regard to case); NULL equals nothing. Withdrawn starts
+    // and starts of every club number count. All teams of the event are counted in one read.
+    const auto schluessel = [](const QString &d, const QString &k, const QString &n) {
+        return d.toCaseFolded() + u'|' + k.toCaseFolded() + u'|' + n.toCaseFolded();
+    };
+    if (!m_groessen) {
+        m_groessen.emplace();
+        QSqlQuery q = m_dm.co_Skarbel().abfrage(
+            QStringLiteral("SELECT MDisziplin, MKlasse, MannschNr\r\nFROM ERGEBNIS\r\nWHERE Ident = ?"), {m_dm.AktIdent});
+        while (q.next()) {
+            if (q.isNull(0) || q.isNull(1) || q.isNull(2))
+                continue;
+            ++(*m_groessen)[schluessel(q.value(0).toString(), q.value(1).toString(), q.value(2).toString())];
+        }
+    }
+    if (z.mDisziplin.isNull() || z.mKlasse.isNull() || z.mannschNr.isNull())
+        return 0;
+    return m_groessen->value(schluessel(z.mDisziplin, z.mKlasse, z.mannschNr), 0);
 }
 
 void Uebergabeprotokoll::freigeben(Protokollergebnis &erg)
@@ -226,14 +234,11 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
 {
     Protokollergebnis erg;
     m_geforderte.clear();
-    m_groessen.clear();
+    m_groessen.reset();
     Layout l(s, aufPapier);
     const TVerein &verein = m_dm.Vereinsdaten;
     const auto alter = [&verein](const Berichtszeile &z) {
         return QString::number(Berichtsabfrage::Alter(verein.Sportjahr, z));
-    };
-    const auto fortschritt = [this](int nr, qsizetype anzahl) {
-        m_rueckmeldung.fortschritt(static_cast<int>(nr * 100 / anzahl));
     };
 
     // 1, 2: title and club line
@@ -246,9 +251,10 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     s.neueZeile();
     l.kopf();
     QString letzter;
-    int nr = 0;
+    std::optional<Fortschritt> fortschritt;
+    fortschritt.emplace(m_rueckmeldung, teamzeilen.size());
     for (const Berichtszeile &z : teamzeilen) {
-        fortschritt(++nr, teamzeilen.size());
+        fortschritt->weiter();
         if (z.mannschaft().isEmpty())
             continue;
         if (geforderteGroesse(z.mDisziplin, z.mKlasse) != mannschaftsgroesse(z))
@@ -264,7 +270,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     }
 
     // 4, 5: incomplete teams
-    m_rueckmeldung.fortschritt(0);
+    fortschritt.emplace(m_rueckmeldung, teamzeilen.size());
     if (s.zeilenUebrig() < 6)
         l.NeueSeiteOhneKopf();
     s.neueZeile();
@@ -273,9 +279,8 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     s.neueZeile();
     l.kopf();
     letzter.clear();
-    nr = 0;
     for (const Berichtszeile &z : teamzeilen) {
-        fortschritt(++nr, teamzeilen.size());
+        fortschritt->weiter();
         const int gefordert = geforderteGroesse(z.mDisziplin, z.mKlasse);
         if (gefordert <= 0 || gefordert == mannschaftsgroesse(z))
             continue;
@@ -292,7 +297,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
 
     // 6: every start by member
     const QList<Berichtszeile> namenszeilen = Berichtsabfrage::lesen(m_dm.co_Skarbel(), m_dm.AktIdent, ordnungNamen);
-    m_rueckmeldung.fortschritt(0);
+    fortschritt.emplace(m_rueckmeldung, namenszeilen.size());
     s.neueZeile();
     s.neueZeile();
     if (s.zeilenUebrig() < 6)
@@ -300,11 +305,10 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     l.titel(QStringLiteral("Einzelstarter"), 2.1);
     s.neueZeile();
     l.kopf();
-    nr = 0;
     bool erstes = true;
     QString letztesMitglied;
     for (const Berichtszeile &z : namenszeilen) {
-        fortschritt(++nr, namenszeilen.size());
+        fortschritt->weiter();
         QString name;
         QString jahre;
         if (erstes || z.mitglNr != letztesMitglied) {

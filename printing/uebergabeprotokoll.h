@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Berichtsschreiber;
 class Rueckmeldung;
@@ -81,5 +82,5 @@ private:
     TDataModule1 &m_dm;
     Rueckmeldung &m_rueckmeldung;
     QHash<QString, int> m_geforderte;
-    QHash<QString, int> m_groessen;
+    std::optional<QHash<QString, int>> m_groessen; // team sizes, read on first use
 };
