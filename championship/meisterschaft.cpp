@@ -65,8 +65,12 @@ Meisterschaft::Meisterschaft(TDataModule1 &dm, Rueckmeldung &rueckmeldung, QObje
                                    [this](const Dataset &ds, int zeile) { return kennung(ds, zeile); });
 
     m_ergebnis->setObjectName(QStringLiteral("q_Ergebnis"));
-    m_ergebnis->setTabelle(QStringLiteral("ERGEBNIS"),
-                           {QStringLiteral("Ident"), QStringLiteral("MitglNr"), QStringLiteral("Disziplin")});
+    // Only the current member's starts of the current event are read (the key index serves
+    // the query); startfilterSetzen() chooses them.
+    m_ergebnis->setSql(QStringLiteral("SELECT * FROM ERGEBNIS\r\nWHERE Ident = ?\r\n  AND MitglNr = ?\r\n"
+                                      "ORDER BY Ident, MitglNr, Disziplin"),
+                       {QVariant(), QVariant()});
+    m_ergebnis->setAenderungsTabelle(QStringLiteral("ERGEBNIS"));
     m_ergebnis->addBerechnetesFeld(QStringLiteral("DisNameCalc"), [this](const Dataset &ds, int zeile) {
         return QVariant(m_namen.disziplin(ds.wertIn(zeile, QStringLiteral("Disziplin")).toString()));
     });
@@ -112,14 +116,21 @@ void Meisterschaft::oeffnen()
         m_verband = m_dm.co_Skarbel()
                         .wert(QStringLiteral("SELECT Verband FROM TALBRIX WHERE Ident = ?"), {m_dm.AktIdent})
                         .toString();
-        m_mitglied->oeffnen();
-        m_ergebnis->oeffnen();
-        startfilterSetzen();
-        // The rework covers the starts listed now: those of the member shown first.
-        const QString ersterMitglNr = mitglNr();
+        // The rework covers the starts of the member first in the whole list.
+        const bool ueberarbeiten = m_dm.settings().GetKlasse() == ja;
+        const QString ersterMitglNr =
+            ueberarbeiten ? m_dm.co_Skarbel()
+                                .wert(QStringLiteral("SELECT MitglNr FROM MITGLIED ORDER BY Name,Vorname LIMIT 1"))
+                                .toString()
+                          : QString();
+        // The member list is read once, with the search last used.
         if (m_dm.Vereinsdaten.Sportjahr != QLatin1String("0"))
             MitgliederAbfrage(*m_mitglied, m_dm.settings().GetName(), m_dm.settings().GetVorname());
-        if (m_dm.settings().GetKlasse() == ja) {
+        else
+            m_mitglied->oeffnen();
+        startfilterSetzen();
+        m_ergebnis->oeffnen();
+        if (ueberarbeiten) {
             if (!ersterMitglNr.isEmpty())
                 StartdatenUeberarbeiten(m_dm, m_rueckmeldung, ersterMitglNr);
             // Written only after a rework that went through, so a failed one runs again.
@@ -178,12 +189,12 @@ void Meisterschaft::startfilterSetzen()
 {
     const QVariant nr = mitglNr().isEmpty() ? QVariant() : QVariant(mitglNr());
     // The same member again (its rows were read anew): the current start stays current.
-    const QList<Dataset::Bedingung> alt = m_ergebnis->filter();
-    if (m_ergebnis->filterAktiv() && alt.size() == 2 && alt.at(0).wert == QVariant(m_dm.AktIdent)
-        && alt.at(1).wert.isNull() == nr.isNull() && TextRegeln::gleich(alt.at(1).wert.toString(), nr.toString()))
+    const QVariantList alt = m_ergebnis->parameter();
+    if (m_ergebnis->istOffen() && alt.size() == 2 && alt.at(0) == QVariant(m_dm.AktIdent)
+        && alt.at(1).isNull() == nr.isNull() && TextRegeln::gleich(alt.at(1).toString(), nr.toString()))
         return;
-    m_ergebnis->setFilter({{QStringLiteral("Ident"), m_dm.AktIdent}, {QStringLiteral("MitglNr"), nr}});
-    m_ergebnis->setFilterAktiv(true);
+    // An open dataset is read again, standing on the member's first start.
+    m_ergebnis->setParameter({m_dm.AktIdent, nr});
 }
 
 void Meisterschaft::mitgliedGewechselt()
