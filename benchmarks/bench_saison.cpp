@@ -271,13 +271,12 @@ struct Meisterform
     Fenster fenster;
     TMeisterForm *form = nullptr;
 
-    explicit Meisterform(QWidget *TMeisterForm::*seite = nullptr)
+    explicit Meisterform(const std::function<QWidget *(TMeisterForm &)> &seite)
     {
         form = new TMeisterForm(fenster);
         form->resize(1100, 800);
         form->show();
-        if (seite)
-            form->pc_Meisterschaft->setCurrentWidget(form->*seite);
+        form->pc_Meisterschaft->setCurrentWidget(seite(*form));
         ereignisse();
     }
     ~Meisterform()
@@ -290,7 +289,7 @@ struct Meisterform
 void UebersichtWechseln(benchmark::State &state)
 {
     saison(static_cast<int>(state.range(0)));
-    Meisterform m(&TMeisterForm::ts_Starts);
+    Meisterform m([](TMeisterForm &f) -> QWidget * { return f.ts_Starts; });
     bool alles = false;
     // The floor: the overview's query, every row read.
     messen(
@@ -316,7 +315,7 @@ void UebersichtWechseln(benchmark::State &state)
 void UebersichtZelleVerlassen(benchmark::State &state)
 {
     saison(static_cast<int>(state.range(0)));
-    Meisterform m(&TMeisterForm::ts_Alles);
+    Meisterform m([](TMeisterForm &f) -> QWidget * { return f.ts_Alles; });
     auto *raster = m.form->ts_Alles->findChild<QAbstractItemView *>();
     QAbstractItemModel *modell = raster->model();
     int zeile = 0;

@@ -228,21 +228,30 @@ void startsAnlegen(Database &db, const Groesse &g)
         "                      Abmeldung, Qual, WaffenGrp, VereinNr, Behindert, OrgMitglNr)\r\n"
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, 'N', ?)"));
     int teamsGesamt = 0;
+    int startsBisher = 0;
     for (int e = 1; e <= g.veranstaltungen; ++e) {
-        const int starts = g.starts / g.veranstaltungen + (e <= g.starts % g.veranstaltungen ? 1 : 0);
-        const int teamsZiel = g.mannschaften * e / g.veranstaltungen;
+        // The first event, the district championship, holds most starts.
+        const int klein = g.starts / (g.veranstaltungen * 8);
+        const int starts = e == 1 ? g.starts - (g.veranstaltungen - 1) * klein : klein;
+        startsBisher += starts;
+        const int teamsZiel = static_cast<int>(static_cast<qint64>(g.mannschaften) * startsBisher / g.starts);
         struct Start
         {
             int mitglied;
             int j;
+            int disziplin;
         };
         QMap<QString, QList<Start>> gruppen; // discipline|class -> starts in a team's reach
         QList<Start> alle;
-        for (int j = 0; j < std::min(starts, g.mitglieder); ++j) {
-            const int m = static_cast<int>((static_cast<qint64>(j) * schritt + e * 131) % g.mitglieder);
-            alle << Start{m, j};
+        // Each round visits every member once, each in another discipline than before.
+        for (int j = 0; j < std::min(starts, g.mitglieder * je); ++j) {
+            const int runde = j / g.mitglieder;
+            const int p = j % g.mitglieder;
+            const int m = static_cast<int>((static_cast<qint64>(p) * schritt + e * 131) % g.mitglieder);
+            const Start start{m, j, (p + runde) % je};
+            alle << start;
             if (j % 10 != 7)
-                gruppen[disziplin(j % je) + u'|' + klasseVon(m)] << Start{m, j};
+                gruppen[disziplin(start.disziplin) + u'|' + klasseVon(m)] << start;
         }
         QHash<int, std::pair<QString, QString>> team; // j -> team number, class
         for (auto it = gruppen.cbegin(); it != gruppen.cend() && teamsGesamt < teamsZiel; ++it) {
@@ -259,7 +268,7 @@ void startsAnlegen(Database &db, const Groesse &g)
             }
         }
         for (const Start &s : std::as_const(alle)) {
-            const QString d = disziplin(s.j % je);
+            const QString d = disziplin(s.disziplin);
             const QString kl = klasseVon(s.mitglied);
             const auto t = team.value(s.j);
             const bool imTeam = !t.first.isEmpty();

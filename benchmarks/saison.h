@@ -10,8 +10,8 @@ class TestUmgebung;
 
 // A generated season of a big club, the same every run: the organiser's files (events,
 // disciplines with their classes and admissions, the club, the members) and the starts
-// with their teams. Every tenth start is withdrawn or still lacks its result; a few teams
-// lack a member, so the checks have something to report.
+// with their teams; the first event holds most starts. Every tenth start is withdrawn or
+// still lacks its result; a few teams lack a member, so the checks have something to report.
 namespace Saison {
 
 inline const QString VereinNr = QStringLiteral("404711");
