@@ -1,11 +1,12 @@
 #include "gesamtseite.h"
 
 #include "aktionswaechter.h"
+#include "gesamtmodell.h"
 #include "gesamtuebersicht.h"
 #include "meisterform.h"
 
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,8 +14,10 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
     : MeisterSeite(form, nachName ? "ts_Alles" : "ts_AllesD"), m_nachName(nachName)
 {
     auto *l = new QVBoxLayout(this);
-    m_raster = new QTableWidget(this);
+    m_raster = new QTableView(this);
     m_raster->setObjectName(nachName ? QStringLiteral("sg_Alles") : QStringLiteral("sg_AllesD"));
+    m_modell = new GesamtModell(m_raster);
+    m_raster->setModel(m_modell);
     m_raster->setTabKeyNavigation(nachName);
     m_raster->verticalHeader()->hide();
     m_raster->verticalHeader()->setDefaultSectionSize(18);
@@ -24,8 +27,8 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
     m_raster->setPalette(p);
     l->addWidget(m_raster);
 
-    connect(m_raster, &QTableWidget::cellChanged, this, [this](int zeile, int spalte) { zelleGeaendert(zeile, spalte); });
-    connect(m_raster, &QTableWidget::currentCellChanged, this, [this] { zelleGewaehlt(); });
+    connect(m_modell, &GesamtModell::zelleGeaendert, this, [this](int zeile, int spalte) { zelleGeaendert(zeile, spalte); });
+    connect(m_raster->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { zelleGewaehlt(); });
 }
 
 void GesamtSeite::betreten()
@@ -41,91 +44,72 @@ bool GesamtSeite::abschliessen()
     return Geschuetzt(&m_form, [&gesamt] { gesamt.schreiben(); });
 }
 
-void GesamtSeite::fuellen()
+// Moves the grid's current cell without it counting as the officer leaving a cell.
+void GesamtSeite::zelleSetzen(int zeile, int spalte)
 {
-    QTableWidget *sg = m_raster;
-    const QList<GesamtZeile> zeilen = m_form.gesamtuebersicht().fuellen(m_nachName);
     m_wirdGefuellt = true;
     struct Frei
     {
         bool &b;
         ~Frei() { b = false; }
     } frei{m_wirdGefuellt};
-    const QSignalBlocker sperre(sg);
-    sg->clear();
-    sg->setColumnCount(7);
-    sg->setRowCount(int(zeilen.size()));
-    const QStringList titel{QString(), QStringLiteral("Name"), QStringLiteral("Klasse"), QStringLiteral("Wettbewerb"),
-                            QStringLiteral("Ergebnis"), QStringLiteral("Abm."), QStringLiteral("Waff.Gr.")};
-    sg->setHorizontalHeaderLabels(titel);
+    m_raster->setCurrentIndex(m_modell->index(zeile, spalte));
+}
+
+void GesamtSeite::fuellen()
+{
+    QList<GesamtZeile> zeilen = m_form.gesamtuebersicht().fuellen(m_nachName);
+    m_wirdGefuellt = true;
+    struct Frei
+    {
+        bool &b;
+        ~Frei() { b = false; }
+    } frei{m_wirdGefuellt};
+    m_modell->setZeilen(std::move(zeilen), m_raster->palette().color(QPalette::Button));
     // A column is never narrower than its bold heading ("Ergebnis", "Waff.Gr.").
     const int breiten[] = {40, 150, 200, 150, 55, 40, 50};
-    QFont fett = sg->horizontalHeader()->font();
+    QFont fett = m_raster->horizontalHeader()->font();
     fett.setBold(true);
     const QFontMetrics kopf(fett);
-    for (int i = 0; i < 7; ++i)
-        sg->setColumnWidth(i, qMax(breiten[i], kopf.horizontalAdvance(titel.at(i)) + 12));
-    for (int r = 0; r < zeilen.size(); ++r) {
-        const GesamtZeile &z = zeilen.at(r);
-        const QString texte[] = {QString(), z.name, z.klasse, z.wettbewerb, z.ergebnis, z.abmeldung, z.waffenGrp};
-        for (int c = 0; c < 7; ++c) {
-            auto *item = new QTableWidgetItem(texte[c]);
-            if (c < 4)
-                item->setFlags(Qt::ItemIsEnabled);
-            if (c == 0)
-                item->setBackground(sg->palette().color(QPalette::Button)); // the fixed column
-            if (c >= 4 && z.schluessel)
-                item->setData(Qt::UserRole, QVariant::fromValue(*z.schluessel));
-            if (c == 4)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            sg->setItem(r, c, item);
-        }
-    }
+    for (int i = 0; i < GesamtModell::Spalten; ++i)
+        m_raster->setColumnWidth(
+            i, qMax(breiten[i], kopf.horizontalAdvance(m_modell->headerData(i, Qt::Horizontal).toString()) + 12));
 }
 
 void GesamtSeite::zelleGeaendert(int zeile, int spalte)
 {
     if (m_wirdGefuellt)
         return;
-    QTableWidget *raster = m_raster;
-    QTableWidgetItem *item = raster->item(zeile, spalte);
-    const QVariant schluessel = item ? item->data(Qt::UserRole) : QVariant();
-    if (spalte < 4 || !schluessel.isValid()) {
+    const QVariant schluessel = m_modell->index(zeile, spalte).data(Qt::UserRole);
+    if (spalte < Gesamtuebersicht::SpalteErgebnis || !schluessel.isValid()) {
         // A row without a start accepts no text.
-        const QSignalBlocker sperre(raster);
-        if (item)
-            item->setText(QString());
+        m_modell->textSetzen(zeile, spalte, QString());
         return;
     }
-    auto text = [raster, zeile](int c) { return raster->item(zeile, c) ? raster->item(zeile, c)->text() : QString(); };
+    auto text = [this, zeile](int c) { return m_modell->text(zeile, c); };
     m_bearbeiteteZelle = {zeile, spalte};
     if (!Geschuetzt(&m_form, [&] {
             m_form.gesamtuebersicht().bearbeiten(spalte, schluessel.value<TFehlerInfo>(), text(4), text(5), text(6));
         }))
-        raster->setFocus();
+        m_raster->setFocus();
 }
 
 void GesamtSeite::zelleGewaehlt()
 {
     if (m_wirdGefuellt || !m_form.gesamtuebersicht().wartet())
         return;
-    QTableWidget *raster = m_raster;
-    const int zeile = raster->currentRow();
-    const int spalte = raster->currentColumn();
+    const int zeile = m_raster->currentIndex().row();
+    const int spalte = m_raster->currentIndex().column();
     if (Geschuetzt(&m_form, [this] { m_form.gesamtuebersicht().schreiben(); })) {
         // The refill happens once the grid has finished moving its current cell.
-        QTimer::singleShot(0, this, [this, raster, zeile, spalte] {
+        QTimer::singleShot(0, this, [this, zeile, spalte] {
             Geschuetzt(&m_form, [&] { fuellen(); });
-            const QSignalBlocker sperre(raster);
-            raster->setCurrentCell(zeile, spalte);
+            zelleSetzen(zeile, spalte);
         });
     } else {
         // A refused value keeps the officer on the cell that holds it, ready for the
         // correction, instead of on a cell whose every selection repeats the message.
         const QPoint zelle = m_bearbeiteteZelle;
-        QTimer::singleShot(0, this, [raster, zelle] {
-            const QSignalBlocker sperre(raster);
-            raster->setCurrentCell(zelle.x(), zelle.y());
-        });
+        QTimer::singleShot(0, this, [this, zelle] { zelleSetzen(zelle.x(), zelle.y()); });
     }
 }

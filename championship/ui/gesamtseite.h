@@ -4,7 +4,8 @@
 
 #include <QPoint>
 
-class QTableWidget;
+class GesamtModell;
+class QTableView;
 
 // "Gesamtübersicht nach Name" and "Gesamtübersicht nach Wettbewerben": every start of the
 // event in one grid, sorted by name or by discipline; result, deregistration and weapon
@@ -21,15 +22,17 @@ public:
     // Writes a changed cell back to its start.
     bool abschliessen() override;
 
-    QTableWidget *raster() const { return m_raster; }
+    QTableView *raster() const { return m_raster; }
 
 private:
     void fuellen();
+    void zelleSetzen(int zeile, int spalte);
     void zelleGeaendert(int zeile, int spalte);
     void zelleGewaehlt();
 
     const bool m_nachName;
-    QTableWidget *m_raster = nullptr;
+    QTableView *m_raster = nullptr;
+    GesamtModell *m_modell = nullptr;
     bool m_wirdGefuellt = false;
     QPoint m_bearbeiteteZelle{-1, -1}; // row, column of the cell changed last
 };

@@ -81,8 +81,8 @@ public:
     QPushButton *bt_Hin = nullptr;
     QPushButton *bt_Neu = nullptr;
     QPushButton *bt_Pruefen = nullptr;
-    QTableWidget *sg_Alles = nullptr;
-    QTableWidget *sg_AllesD = nullptr;
+    QTableView *sg_Alles = nullptr;
+    QTableView *sg_AllesD = nullptr;
 
 protected:
     bool aenderungenAbschliessen() override;

@@ -213,27 +213,39 @@ void TstMeisterForm::gesamtuebersicht()
     startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10")});
     TMeisterForm *f = oeffnen();
     f->ZeigeSeite(4);
-    QTableWidget *sg = f->sg_Alles;
-    QCOMPARE(sg->rowCount(), 2);
-    QCOMPARE(sg->item(0, 1)->text(), QStringLiteral("Adler, Bernd"));
-    QVERIFY(!(sg->item(0, 1)->flags() & Qt::ItemIsSelectable));
+    QTableView *sg = f->sg_Alles;
+    QAbstractItemModel *m = sg->model();
+    const auto zelle = [m](int zeile, int spalte) { return m->index(zeile, spalte); };
+    QCOMPARE(m->rowCount(), 2);
+    QCOMPARE(zelle(0, 1).data().toString(), QStringLiteral("Adler, Bernd"));
+    QVERIFY(!(m->flags(zelle(0, 1)) & Qt::ItemIsSelectable));
+    QVERIFY(m->flags(zelle(0, 4)) & Qt::ItemIsEditable);
     // A refused result keeps the officer on its cell for the correction.
-    sg->item(0, 4)->setText(QStringLiteral("401"));
-    sg->setCurrentCell(1, 4);
+    m->setData(zelle(0, 4), QStringLiteral("401"));
+    sg->setCurrentIndex(zelle(1, 4));
     QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("Das eingegebene Ergebnis ist zu groß")});
     QCoreApplication::processEvents();
-    QCOMPARE(sg->currentRow(), 0);
-    QCOMPARE(sg->currentColumn(), 4);
+    QCOMPARE(sg->currentIndex().row(), 0);
+    QCOMPARE(sg->currentIndex().column(), 4);
     QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("0"));
-    sg->item(0, 4)->setText(QStringLiteral("95,5"));
+    m->setData(zelle(0, 4), QStringLiteral("95,5"));
     QVERIFY(f->gesamtuebersicht().wartet());
     // Leaving the page writes the change instead of dropping it.
     f->ZeigeSeite(1);
     QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("95.5"));
     // Text in the empty row is not kept.
     f->ZeigeSeite(4);
-    sg->item(1, 5)->setText(QStringLiteral("J"));
-    QCOMPARE(sg->item(1, 5)->text(), QString());
+    m->setData(zelle(1, 5), QStringLiteral("J"));
+    QCOMPARE(zelle(1, 5).data().toString(), QString());
+    // Leaving a changed cell writes it; the grid is filled again with what was stored and
+    // stays on the cell moved to.
+    m->setData(zelle(0, 6), QStringLiteral("ab"));
+    sg->setCurrentIndex(zelle(0, 5));
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("WaffenGrp")), QStringLiteral("AB"));
+    QCoreApplication::processEvents();
+    QCOMPARE(zelle(0, 6).data().toString(), QStringLiteral("AB"));
+    QCOMPARE(sg->currentIndex(), zelle(0, 5));
+    QVERIFY(!f->gesamtuebersicht().wartet());
 }
 
 // Names of classes and disciplines, headings and the colour legend are shown whole.
@@ -391,7 +403,7 @@ void TstMeisterForm::andereSeitenZeigenDasGespeicherte()
     TMeisterForm *f = oeffnen();
     QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
     f->ZeigeSeite(4);
-    f->sg_Alles->item(0, 4)->setText(QStringLiteral("355,5"));
+    f->sg_Alles->model()->setData(f->sg_Alles->model()->index(0, 4), QStringLiteral("355,5"));
     f->ZeigeSeite(6);
     QCoreApplication::processEvents();
     QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("355.5"));
