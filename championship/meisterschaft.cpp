@@ -120,7 +120,8 @@ void Meisterschaft::oeffnen()
         const bool ueberarbeiten = m_dm.settings().GetKlasse() == ja;
         const QString ersterMitglNr =
             ueberarbeiten ? m_dm.co_Skarbel()
-                                .wert(QStringLiteral("SELECT MitglNr FROM MITGLIED ORDER BY Name,Vorname LIMIT 1"))
+                                .wert(QStringLiteral("SELECT MitglNr FROM MITGLIED\r\n"
+                                                     "ORDER BY Name COLLATE DEUTSCH,Vorname COLLATE DEUTSCH LIMIT 1"))
                                 .toString()
                           : QString();
         // The member list is read once, with the search last used.

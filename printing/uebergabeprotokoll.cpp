@@ -191,11 +191,18 @@ int Uebergabeprotokoll::geforderteGroesse(const QString &mDisziplin, const QStri
 
 int Uebergabeprotokoll::mannschaftsgroesse(const Berichtszeile &z)
 {
-    // A team is a set of starts whose team discipline, class and number are equal under the
-    // database's text rules (without regard to case); NULL equals nothing. Withdrawn starts
-    // and starts of every club number count. All teams of the event are counted in one read.
-    const auto schluessel = [](const QString &d, const QString &k, const QString &n) {
-        return d.toCaseFolded() + u'|' + k.toCaseFolded() + u'|' + n.toCaseFolded();
+    // A team is a set of starts whose team discipline, class and number are equal as the
+    // columns compare (NOCASE: ASCII letters without regard to case); NULL equals nothing.
+    // Withdrawn starts and starts of every club number count. All teams of the event are
+    // counted in one read.
+    const auto nocase = [](QString t) {
+        for (QChar &c : t)
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        return t;
+    };
+    const auto schluessel = [&nocase](const QString &d, const QString &k, const QString &n) {
+        return nocase(d) + u'|' + nocase(k) + u'|' + nocase(n);
     };
     if (!m_groessen) {
         m_groessen.emplace();

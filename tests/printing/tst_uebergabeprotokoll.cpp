@@ -122,6 +122,10 @@ void TstUebergabeprotokoll::fehlerVerhindernFreigabe_data()
                                                 << "Bei 2 Starts, fehlt das Vereinsmeisterschaftsergebnis !!!";
     QTest::newRow("abgemeldet zählt in der Mannschaft") << "abgemeldetInMannschaft" << false << 1 << "";
     QTest::newRow("Klasse ohne Wertung") << "ohneWertung" << false << 0 << "";
+    // Team numbers compare as the column does: "a" and "A" are one team of three, listed
+    // in two groups because their texts differ.
+    QTest::newRow("Nummer in anderer Schreibweise") << "nummerGrossKlein" << false << 2 << "";
+    QTest::newRow("zwei Mannschaften getrennt gezählt") << "zweiMannschaften" << true << 2 << "";
 }
 
 void TstUebergabeprotokoll::fehlerVerhindernFreigabe()
@@ -162,6 +166,13 @@ void TstUebergabeprotokoll::fehlerVerhindernFreigabe()
     } else if (fall == QStringLiteral("abgemeldetInMannschaft")) {
         m_u->vollstaendigeMannschaft();
         m_u->abmelden(Brand, lg);
+    } else if (fall == QStringLiteral("nummerGrossKlein")) {
+        m_u->start(Adler, lg, k10, 280, lg, k10, QStringLiteral("a"));
+        m_u->start(Brand, lg, k10, 281, lg, k10, QStringLiteral("a"));
+        m_u->start(Christ, lg, QStringLiteral("20"), 282, lg, k10, QStringLiteral("A"));
+    } else if (fall == QStringLiteral("zweiMannschaften")) {
+        m_u->vollstaendigeMannschaft();
+        m_u->start(Fink, lg, QStringLiteral("20"), 270, lg, k10, QStringLiteral("2"));
     } else if (fall == QStringLiteral("ohneWertung")) {
         // Juniors (class 50) count no team members: such a team is listed nowhere.
         m_u->start(Dorn, lg, QStringLiteral("50"), 250, lg, QStringLiteral("50"), QStringLiteral("1"));
