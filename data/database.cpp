@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "fehler.h"
+#include "sqlitefehler.h"
 #include "sqlitetext.h"
 
 #include <QFileInfo>
@@ -12,27 +13,18 @@
 
 namespace {
 
-// German words for the engine errors a club officer can meet; the engine's text follows.
+// German words for the engine errors a club officer can meet, with the engine's code for
+// support; other errors show the engine's own text.
 QString deutscheMeldung(const QSqlError &fehler)
 {
     const QString text = fehler.databaseText().isEmpty() ? fehler.text() : fehler.databaseText();
     const int code = fehler.nativeErrorCode().toInt();
-    switch (code & 0xFF) {
-    case SQLITE_READONLY:
-        return QStringLiteral("Die Datenbank ist schreibgeschützt und kann nicht geändert werden.\n(%1)").arg(text);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("Die Datenbank ist gesperrt.\n(%1)").arg(text);
-    case SQLITE_FULL:
-        return QStringLiteral("Der Datenträger ist voll.\n(%1)").arg(text);
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-        return QStringLiteral("Die Datei ist keine gültige Datenbank.\n(%1)").arg(text);
-    case SQLITE_CONSTRAINT:
+    if ((code & 0xFF) == SQLITE_CONSTRAINT)
         return QStringLiteral("Der Datensatz verletzt eine Regel der Datenbank (doppelter Schlüssel oder fehlender Wert).\n(%1)").arg(text);
-    default:
+    const QString grund = SqliteFehlerText(code);
+    if (grund.isEmpty())
         return text;
-    }
+    return QStringLiteral("%1\n(SQLite-Fehler %2)").arg(grund).arg(code);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "fehler.h"
 #include "sicheredatei.h"
+#include "zipfehler.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,22 +40,23 @@ QString anzeigename(const QString &pfad)
     return QDir::toNativeSeparators(pfad);
 }
 
-QString zipFehlertext(int code)
-{
-    zip_error_t fehler;
-    zip_error_init_with_code(&fehler, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&fehler));
-    zip_error_fini(&fehler);
-    return text;
-}
-
+// Opened through a file source, so a failure keeps the system's reason as well.
 ZipArchiv lesendOeffnen(const QString &archiv)
 {
-    int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archiv).constData(), ZIP_RDONLY, &code);
-    if (!za)
-        throw Fehler(QStringLiteral("Das Archiv „%1“ kann nicht gelesen werden.\n(%2)")
-                         .arg(anzeigename(archiv), zipFehlertext(code)));
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_t *za = nullptr;
+    if (zip_source_t *quelle = zip_source_file_create(QFile::encodeName(archiv).constData(), 0, -1, &fehler)) {
+        za = zip_open_from_source(quelle, ZIP_RDONLY, &fehler);
+        if (!za)
+            zip_source_free(quelle);
+    }
+    if (!za) {
+        const QString grund = ZipFehlerText(&fehler);
+        zip_error_fini(&fehler);
+        throw Fehler(QStringLiteral("Das Archiv „%1“ kann nicht gelesen werden.\n(%2)").arg(anzeigename(archiv), grund));
+    }
+    zip_error_fini(&fehler);
     return ZipArchiv(za);
 }
 
@@ -134,7 +136,7 @@ bool entpacken(const QString &archiv, const QString &name, const QString &zielor
     ZipEintrag datei(zip_fopen_index(za.get(), index, 0));
     if (!datei)
         throw Fehler(QStringLiteral("Der Eintrag „%1“ des Archivs „%2“ kann nicht gelesen werden.\n(%3)")
-                         .arg(name, anzeigename(archiv), QString::fromLocal8Bit(zip_strerror(za.get()))));
+                         .arg(name, anzeigename(archiv), ZipFehlerText(zip_get_error(za.get()))));
 
     // The size in the archive's directory is only a claim: count what really comes out.
     QByteArray inhalt;
@@ -143,7 +145,7 @@ bool entpacken(const QString &archiv, const QString &name, const QString &zielor
         const zip_int64_t gelesen = zip_fread(datei.get(), puffer, sizeof puffer);
         if (gelesen < 0)
             throw Fehler(QStringLiteral("Der Eintrag „%1“ des Archivs „%2“ kann nicht gelesen werden.\n(%3)")
-                             .arg(name, anzeigename(archiv), QString::fromLocal8Bit(zip_file_strerror(datei.get()))));
+                             .arg(name, anzeigename(archiv), ZipFehlerText(zip_file_get_error(datei.get()))));
         if (gelesen == 0)
             break;
         inhalt.append(puffer, static_cast<qsizetype>(gelesen));
@@ -170,14 +172,14 @@ void packen(const QString &archiv, const QStringList &dateien)
     zip_error_init(&zipFehler);
     zip_source_t *puffer = zip_source_buffer_create(nullptr, 0, 0, &zipFehler);
     if (!puffer) {
-        const QString grund = QString::fromLocal8Bit(zip_error_strerror(&zipFehler));
+        const QString grund = ZipFehlerText(&zipFehler);
         zip_error_fini(&zipFehler);
         throw fehler(grund);
     }
     std::unique_ptr<zip_source_t, void (*)(zip_source_t *)> quellpuffer(puffer, zip_source_free);
     ZipArchiv za(zip_open_from_source(puffer, ZIP_TRUNCATE, &zipFehler));
     if (!za) {
-        const QString grund = QString::fromLocal8Bit(zip_error_strerror(&zipFehler));
+        const QString grund = ZipFehlerText(&zipFehler);
         zip_error_fini(&zipFehler);
         throw fehler(grund);
     }
@@ -196,17 +198,17 @@ void packen(const QString &archiv, const QStringList &dateien)
         const QByteArray &inhalt = inhalte.back();
         zip_source_t *quelle = zip_source_buffer(za.get(), inhalt.constData(), static_cast<zip_uint64_t>(inhalt.size()), 0);
         if (!quelle)
-            throw fehler(QString::fromLocal8Bit(zip_strerror(za.get())));
+            throw fehler(ZipFehlerText(zip_get_error(za.get())));
         const QByteArray name = QFileInfo(pfad).fileName().toUtf8();
         if (zip_file_add(za.get(), name.constData(), quelle, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(quelle);
-            throw fehler(QString::fromLocal8Bit(zip_strerror(za.get())));
+            throw fehler(ZipFehlerText(zip_get_error(za.get())));
         }
     }
 
     zip_t *offen = za.release();
     if (zip_close(offen) != 0) {
-        const QString grund = QString::fromLocal8Bit(zip_strerror(offen));
+        const QString grund = ZipFehlerText(zip_get_error(offen));
         zip_discard(offen);
         throw fehler(grund);
     }
@@ -216,12 +218,12 @@ void packen(const QString &archiv, const QStringList &dateien)
     zip_stat_init(&stat);
     if (zip_source_stat(puffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size > 0) {
         if (zip_source_open(puffer) != 0)
-            throw fehler(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(puffer))));
+            throw fehler(ZipFehlerText(zip_source_error(puffer)));
         bytes.resize(static_cast<qsizetype>(stat.size));
         const zip_int64_t gelesen = zip_source_read(puffer, bytes.data(), stat.size);
         zip_source_close(puffer);
         if (gelesen != static_cast<zip_int64_t>(stat.size))
-            throw fehler(QString::fromLocal8Bit(zip_error_strerror(zip_source_error(puffer))));
+            throw fehler(ZipFehlerText(zip_source_error(puffer)));
     } else {
         // libzip writes nothing for an archive without entries; an empty ZIP file is just
         // its end record.

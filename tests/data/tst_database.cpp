@@ -1,10 +1,12 @@
 #include "database.h"
 #include "fehler.h"
 #include "schema.h"
+#include "sqlitefehler.h"
 #include "sqlitetext.h"
 #include "testumgebung.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 class TstDatabase : public QObject
 {
@@ -19,6 +21,8 @@ private slots:
     void ergebnisBleibtGenau();
     void transaktionen();
     void engineFehlerMitText();
+    void deutscheGruende_data();
+    void deutscheGruende();
     void einstellungenTabelle();
     void tabellennamenOhneGrossKlein();
 };
@@ -90,6 +94,7 @@ void TstDatabase::keineDatenbank()
         QFAIL("keine Ausnahme");
     } catch (const DatenbankFehler &f) {
         QVERIFY2(f.meldung().contains("keine gültige Datenbank"), qPrintable(f.meldung()));
+        QVERIFY2(!f.meldung().contains("not a database"), qPrintable(f.meldung()));
     }
     QVERIFY(!db.istOffen());
     QFile f(pfad);
@@ -150,6 +155,34 @@ void TstDatabase::engineFehlerMitText()
         QVERIFY2(f.meldung().contains("UNIQUE"), qPrintable(f.meldung()));
     }
     QVERIFY_THROWS_EXCEPTION(DatenbankFehler, db.ausfuehren("SELECT * FROM GIBTSNICHT"));
+}
+
+void TstDatabase::deutscheGruende_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("schreibgeschuetzt") << SQLITE_READONLY << "Die Datenbank ist schreibgeschützt und kann nicht geändert werden.";
+    QTest::newRow("schreibgeschuetzt verschoben") << SQLITE_READONLY_DBMOVED << "Die Datenbank ist schreibgeschützt und kann nicht geändert werden.";
+    QTest::newRow("belegt") << SQLITE_BUSY << "Die Datenbank ist gesperrt: ein anderes Programm arbeitet gerade mit ihr.";
+    QTest::newRow("belegt snapshot") << SQLITE_BUSY_SNAPSHOT << "Die Datenbank ist gesperrt: ein anderes Programm arbeitet gerade mit ihr.";
+    QTest::newRow("gesperrt") << SQLITE_LOCKED << "Die Datenbank ist gesperrt.";
+    QTest::newRow("voll") << SQLITE_FULL << "Auf dem Datenträger ist kein Platz mehr.";
+    QTest::newRow("keine datenbank") << SQLITE_NOTADB << "Die Datei ist keine gültige Datenbank.";
+    QTest::newRow("beschaedigt") << SQLITE_CORRUPT << "Die Datei ist keine gültige Datenbank: sie ist beschädigt.";
+    QTest::newRow("beschaedigter index") << SQLITE_CORRUPT_INDEX << "Die Datei ist keine gültige Datenbank: sie ist beschädigt.";
+    QTest::newRow("nicht zu oeffnen") << SQLITE_CANTOPEN << "Die Datenbankdatei kann nicht geöffnet werden.";
+    QTest::newRow("schreibfehler") << SQLITE_IOERR_WRITE << "Ein- oder Ausgabefehler beim Zugriff auf die Datenbank.";
+    QTest::newRow("zugriff") << SQLITE_PERM << "Zugriff verweigert.";
+    QTest::newRow("speicher") << SQLITE_NOMEM << "Der Arbeitsspeicher reicht nicht aus.";
+    QTest::newRow("syntax bleibt beim engine-text") << SQLITE_ERROR << "";
+    QTest::newRow("kein fehler") << SQLITE_OK << "";
+}
+
+void TstDatabase::deutscheGruende()
+{
+    QFETCH(int, code);
+    QFETCH(QString, grund);
+    QCOMPARE(SqliteFehlerText(code), grund);
 }
 
 void TstDatabase::einstellungenTabelle()

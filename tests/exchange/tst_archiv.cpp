@@ -3,6 +3,7 @@
 #include "fehler.h"
 #include "kleinerdatentraeger.h"
 #include "sicheredatei.h"
+#include "zipfehler.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,6 +27,8 @@ private slots:
     void gewuenschterNameMitPfad();
     void zuGross();
     void keinArchiv();
+    void deutscheGruende_data();
+    void deutscheGruende();
     void startdatenPacken();
     void packenScheitert();
     void fehlschlagBehaeltAlteDateien_data();
@@ -164,7 +167,35 @@ void TstArchiv::keinArchiv()
     } catch (const Fehler &e) {
         QVERIFY2(e.meldung().startsWith("Das Archiv „"), qPrintable(e.meldung()));
         QVERIFY(e.meldung().contains("kann nicht gelesen werden"));
+        QVERIFY2(e.meldung().contains("(Die Datei ist kein ZIP-Archiv.)"), qPrintable(e.meldung()));
     }
+}
+
+void TstArchiv::deutscheGruende_data()
+{
+    QTest::addColumn<int>("zipFehler");
+    QTest::addColumn<int>("systemfehler");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("kein zip") << ZIP_ER_NOZIP << 0 << "Die Datei ist kein ZIP-Archiv.";
+    QTest::newRow("crc") << ZIP_ER_CRC << 0 << "Prüfsummenfehler (CRC): der Inhalt ist beschädigt.";
+    QTest::newRow("kein kennwort") << ZIP_ER_NOPASSWD << 0 << "Der Eintrag ist verschlüsselt; es wurde kein Kennwort angegeben.";
+    QTest::newRow("falsches kennwort") << ZIP_ER_WRONGPASSWD << 0 << "Das Kennwort ist falsch.";
+    QTest::newRow("verschluesselung") << ZIP_ER_ENCRNOTSUPP << 0 << "Die Verschlüsselungsmethode wird nicht unterstützt.";
+    QTest::newRow("schreibgeschuetzt") << ZIP_ER_RDONLY << 0 << "Das Archiv ist schreibgeschützt.";
+    QTest::newRow("beschaedigt") << ZIP_ER_INCONS << 0 << "Das ZIP-Archiv ist in sich widersprüchlich (beschädigt).";
+    QTest::newRow("vorzeitiges ende") << ZIP_ER_EOF << 0 << "Das Archiv endet vorzeitig.";
+    QTest::newRow("platte voll") << ZIP_ER_WRITE << ENOSPC << "Schreibfehler. Auf dem Datenträger ist kein Platz mehr.";
+    QTest::newRow("oeffnen verweigert") << ZIP_ER_OPEN << EACCES << "Die Datei kann nicht geöffnet werden. Zugriff verweigert.";
+    QTest::newRow("lesefehler ohne system") << ZIP_ER_READ << 0 << "Lesefehler.";
+    QTest::newRow("unbekannt") << 999 << 0 << "ZIP-Fehler 999.";
+}
+
+void TstArchiv::deutscheGruende()
+{
+    QFETCH(int, zipFehler);
+    QFETCH(int, systemfehler);
+    QFETCH(QString, grund);
+    QCOMPARE(ZipFehlerText(zipFehler, systemfehler), grund);
 }
 
 void TstArchiv::startdatenPacken()
