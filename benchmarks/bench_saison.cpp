@@ -201,7 +201,7 @@ void Uebergabeprotokoll_Vorschau(benchmark::State &state)
         const QList<Berichtszeile> teams = p.teamzeilen();
         const QList<Berichtszeile> namen = Berichtsabfrage::lesen(
             DataModule1->co_Skarbel(), DataModule1->AktIdent,
-            QStringLiteral("ORDER BY M.Name, M.Vorname, E.MitglNr, E.Disziplin"));
+            QStringLiteral(" ORDER BY M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH,E.Disziplin"));
         benchmark::DoNotOptimize(teams.size() + namen.size());
     });
 }
