@@ -16,6 +16,7 @@
 #include "programmordner.h"
 #include "settings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@
 #include <QSqlQuery>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QStyleOptionToolBox>
 #include <QToolBox>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,6 +46,11 @@ namespace {
 constexpr int MindestBreite = 400;
 constexpr int MindestHoehe = 300;
 constexpr int Maximiert = 9999;
+
+// The outlook bar's width, and what the style keeps free around a page button's caption
+// inside the button's contents (4 px before the text, 8 px after it).
+constexpr int OutlookBreite = 129;
+constexpr int OutlookTextRand = 12;
 
 // Outlook pages by form number.
 int outlookSeite(int nummer)
@@ -157,7 +164,7 @@ THauptForm::THauptForm(QWidget *parent) : QMainWindow(parent), ImportDialog(Impo
 
     p_Outlook = new QWidget(p_Aussen);
     p_Outlook->setObjectName(QStringLiteral("p_Outlook"));
-    p_Outlook->setFixedWidth(129);
+    p_Outlook->setFixedWidth(OutlookBreite);
     aussen->addWidget(p_Outlook);
 
     p_Haupt = new QWidget(p_Aussen);
@@ -365,6 +372,26 @@ void THauptForm::outlookAnlegen()
     ols_Drucken = seite("ols_Drucken", QStringLiteral("Drucken"),
                         {{QStringLiteral("Ergebnislisten"), [this] { ZeigeDruckForm(1); }}});
     olb_Auswahl->setCurrentWidget(ols_Meisterschaften);
+    outlookBreiteAnpassen();
+}
+
+// The bar is 129 px wide, but the style draws each page button's caption only up to its
+// slanted tab edge: a caption such as "Meisterschaften" in a larger system font would be
+// cut. The bar grows just enough for its longest caption.
+void THauptForm::outlookBreiteAnpassen()
+{
+    int breite = OutlookBreite;
+    const auto knoepfe = olb_Auswahl->findChildren<QAbstractButton *>(QStringLiteral("qt_toolbox_toolboxbutton"));
+    for (QAbstractButton *knopf : knoepfe) {
+        QStyleOptionToolBox opt;
+        opt.initFrom(knopf);
+        opt.rect = QRect(0, 0, OutlookBreite, knopf->sizeHint().height());
+        const int inhalt = knopf->style()->subElementRect(QStyle::SE_ToolBoxTabContents, &opt, knopf).width();
+        const int frei = inhalt - OutlookTextRand;
+        const int noetig = knopf->fontMetrics().horizontalAdvance(knopf->text());
+        breite = qMax(breite, OutlookBreite + noetig - frei);
+    }
+    p_Outlook->setFixedWidth(breite);
 }
 
 void THauptForm::OutlookZeigen(bool sichtbar)

@@ -124,6 +124,7 @@ private:
 
     void menueAnlegen();
     void outlookAnlegen();
+    void outlookBreiteAnpassen();
     void groesseWiederherstellen();
     void ExportPruefen();
     Arbeitsformular *zeigeFormular(int nummer, int seite);

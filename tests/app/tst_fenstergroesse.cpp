@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyleOptionToolBox>
 #include <QTableView>
+#include <QToolBox>
 #include <QtTest>
 
 #include <memory>
@@ -84,6 +86,7 @@ private slots:
     void formulare_data();
     void formulare();
     void groesseNachFormularen();
+    void outlookUeberschriften();
 
 private:
     THauptForm *starten(const QSize &groesse);
@@ -183,6 +186,26 @@ void TstFenstergroesse::groesseNachFormularen()
     QVERIFY(h->close());
     QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Width"), QString()), QStringLiteral("640"));
     QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Height"), QString()), QStringLiteral("480"));
+}
+
+// The page buttons of the outlook bar show their captions whole: the style draws a caption
+// only up to the button's slanted tab edge, 12 px inside the contents it gives the text.
+void TstFenstergroesse::outlookUeberschriften()
+{
+    THauptForm *h = starten(QSize(640, 480));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto knoepfe = h->olb_Auswahl->findChildren<QAbstractButton *>(QStringLiteral("qt_toolbox_toolboxbutton"));
+    QCOMPARE(knoepfe.size(), 4);
+    for (QAbstractButton *knopf : knoepfe) {
+        QStyleOptionToolBox opt;
+        opt.initFrom(knopf);
+        opt.rect = knopf->rect();
+        const int frei = knopf->style()->subElementRect(QStyle::SE_ToolBoxTabContents, &opt, knopf).width() - 12;
+        const int noetig = knopf->fontMetrics().horizontalAdvance(knopf->text());
+        QVERIFY2(frei >= noetig, qPrintable(QStringLiteral("„%1“: %2 statt %3 px").arg(knopf->text()).arg(frei).arg(noetig)));
+    }
+    // The bar keeps its given width where the captions fit in it.
+    QVERIFY(h->p_Outlook->width() >= 129);
 }
 
 QTEST_MAIN(TstFenstergroesse)
