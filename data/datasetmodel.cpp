@@ -3,8 +3,6 @@
 #include "dataset.h"
 #include "fehler.h"
 
-#include <cmath>
-
 namespace {
 
 bool istZahl(const QVariant &v)
@@ -22,16 +20,10 @@ bool istZahl(const QVariant &v)
     }
 }
 
-double eineNachkommastelle(double z)
-{
-    const double r = std::round(z * 10.0) / 10.0;
-    return r == 0.0 ? 0.0 : r; // no "-0,0"
-}
-
 } // namespace
 
 DatasetModel::DatasetModel(Dataset *dataset, QList<DatasetSpalte> spalten, QObject *parent)
-    : QAbstractTableModel(parent), m_dataset(dataset), m_spalten(std::move(spalten))
+    : EingabeModell(parent), m_dataset(dataset), m_spalten(std::move(spalten))
 {
     if (!dataset)
         return;
@@ -83,17 +75,6 @@ int DatasetModel::rowCount(const QModelIndex &parent) const
 int DatasetModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_spalten.size());
-}
-
-QString DatasetModel::dezimalText(const QVariant &wert)
-{
-    if (wert.isNull() || (wert.typeId() == QMetaType::QString && wert.toString().isEmpty()))
-        return QString();
-    bool ok = false;
-    const double z = wert.toDouble(&ok);
-    if (!ok)
-        return wert.toString();
-    return QString::number(eineNachkommastelle(z), 'f', 1).replace(u'.', u',');
 }
 
 QVariant DatasetModel::anzeige(int zeile, const DatasetSpalte &spalte, int role) const
@@ -158,14 +139,8 @@ QVariant DatasetModel::umwandeln(int zeile, const DatasetSpalte &spalte, const Q
         return m_eingabe(zeile, spalte.feld, eingabe);
     if (!spalte.dezimal || eingabe.typeId() != QMetaType::QString)
         return eingabe;
-    // A one-decimal column holds a result or a maximum: never NULL, so an emptied cell is
-    // refused like any other text that is no number.
-    const QString text = eingabe.toString().trimmed();
-    bool ok = false;
-    const double z = QString(text).replace(u',', u'.').toDouble(&ok);
-    if (!ok || !std::isfinite(z))
-        throw EingabeFehler(QStringLiteral("„%1“ ist kein gültiger Gleitkommawert.").arg(text));
-    return eineNachkommastelle(z);
+    // A one-decimal column holds a result or a maximum: never NULL.
+    return dezimalLesen(eingabe.toString());
 }
 
 void DatasetModel::uebernehmen(const QModelIndex &index, const QVariant &value)
@@ -213,29 +188,6 @@ bool DatasetModel::bearbeitungBeginnen(const QModelIndex &index)
         return beginnen();
     QMetaObject::invokeMethod(this, beginnen, Qt::QueuedConnection);
     return true;
-}
-
-bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !m_dataset || index.row() >= rowCount()
-        || index.column() >= columnCount())
-        return false;
-    const DatasetSpalte spalte = m_spalten.at(index.column());
-    if (!spalte.editierbar || !m_dataset->istAenderbar())
-        return false;
-    try {
-        uebernehmen(index, value);
-        return true;
-    } catch (const Abbruch &) {
-        return false;
-    } catch (const Fehler &f) {
-        emit fehler(f.meldung());
-    } catch (const std::exception &e) {
-        emit fehler(QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        emit fehler(QStringLiteral("Ein unbekannter Fehler ist aufgetreten."));
-    }
-    return false;
 }
 
 void DatasetModel::datenWerdenGeaendert()

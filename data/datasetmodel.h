@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "eingabemodell.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,7 +30,7 @@ struct DatasetSpalte
 // checks), starts editing when needed and sets the value. Errors never leave setData():
 // a failed check or an engine error is reported through fehler() and setData() returns
 // false; an Abbruch (the user said No) ends it silently.
-class DatasetModel : public QAbstractTableModel
+class DatasetModel : public EingabeModell
 {
     Q_OBJECT
 
@@ -54,21 +55,12 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    // setData() for callers that stop on a refusal: the check's or the engine's error is
-    // thrown instead of reported (an Abbruch ends it silently).
-    void uebernehmen(const QModelIndex &index, const QVariant &value);
+    void uebernehmen(const QModelIndex &index, const QVariant &value) override;
     // A cell editor opens: the record of its row starts being edited, so post and cancel act
     // while the editor is open. When the dataset stands on another row, the edit starts once
     // it has moved there (the grid's row change moves it). False when the row refuses to be
     // edited (its message through fehler()).
-    bool bearbeitungBeginnen(const QModelIndex &index);
-
-    // The text a one-decimal number is shown with: "12,5"; null gives "".
-    static QString dezimalText(const QVariant &wert);
-
-signals:
-    void fehler(const QString &meldung);
+    bool bearbeitungBeginnen(const QModelIndex &index) override;
 
 private:
     void datenWerdenGeaendert();

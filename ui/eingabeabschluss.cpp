@@ -1,7 +1,7 @@
 #include "eingabeabschluss.h"
 
 #include "dataset.h"
-#include "datasetmodel.h"
+#include "eingabemodell.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -52,7 +52,7 @@ void editorUebernehmen(QWidget *bereich)
     if (!e.view)
         return;
     QAbstractItemDelegate *delegate = e.view->itemDelegateForIndex(e.index);
-    if (auto *modell = qobject_cast<DatasetModel *>(e.view->model())) {
+    if (auto *modell = qobject_cast<EingabeModell *>(e.view->model())) {
         // The editor's text as the delegate would hand it on, but with the refusal raised.
         const QMetaProperty eigenschaft = e.editor->metaObject()->userProperty();
         const QVariant text = eigenschaft.isValid() ? eigenschaft.read(e.editor) : QVariant();

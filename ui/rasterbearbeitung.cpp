@@ -1,6 +1,6 @@
 #include "rasterbearbeitung.h"
 
-#include "datasetmodel.h"
+#include "eingabemodell.h"
 #include "eingabeabschluss.h"
 #include "fehler.h"
 
@@ -23,7 +23,7 @@ Rasterbearbeitung *Rasterbearbeitung::einrichten(QAbstractItemView *view)
 QWidget *Rasterbearbeitung::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                          const QModelIndex &index) const
 {
-    if (auto *modell = qobject_cast<DatasetModel *>(m_view->model())) {
+    if (auto *modell = qobject_cast<EingabeModell *>(m_view->model())) {
         if (!modell->bearbeitungBeginnen(index))
             return nullptr;
     }
@@ -63,7 +63,7 @@ bool Rasterbearbeitung::eventFilter(QObject *objekt, QEvent *ereignis)
                 try {
                     Eingabeabschluss::editorUebernehmen(m_view);
                 } catch (const Fehler &f) {
-                    if (auto *modell = qobject_cast<DatasetModel *>(m_view->model()))
+                    if (auto *modell = qobject_cast<EingabeModell *>(m_view->model()))
                         emit modell->fehler(f.meldung());
                     return true;
                 }

@@ -4,9 +4,9 @@
 
 class QAbstractItemView;
 
-// Editing in a grid over a DatasetModel:
-//   - opening a cell editor starts editing its record, so the navigator's post and cancel
-//     act while the editor is open;
+// Editing in a grid over an EingabeModell (a dataset's rows, an overview):
+//   - opening a cell editor asks the model first (a dataset's record starts being edited, so
+//     the navigator's post and cancel act while the editor is open);
 //   - Enter stays in the grid: the text goes to the record, then the next editable cell of
 //     the row becomes current, after the last one the first of the next row (leaving the row
 //     posts it through its checks). A refused text keeps the officer on the cell.

@@ -1,8 +1,10 @@
 #include "gesamtmodell.h"
 
+#include "schtools.h"
+
 #include <QBrush>
 
-GesamtModell::GesamtModell(QObject *parent) : QAbstractTableModel(parent) {}
+GesamtModell::GesamtModell(QObject *parent) : EingabeModell(parent) {}
 
 void GesamtModell::setZeilen(QList<GesamtZeile> zeilen, const QColor &fest)
 {
@@ -32,15 +34,6 @@ QString GesamtModell::text(int zeile, int spalte) const
 {
     const QString *t = const_cast<GesamtModell *>(this)->zelle(zeile, spalte);
     return t ? *t : QString();
-}
-
-void GesamtModell::textSetzen(int zeile, int spalte, const QString &text)
-{
-    QString *t = zelle(zeile, spalte);
-    if (!t || *t == text)
-        return;
-    *t = text;
-    emit dataChanged(index(zeile, spalte), index(zeile, spalte));
 }
 
 int GesamtModell::rowCount(const QModelIndex &parent) const
@@ -90,23 +83,24 @@ Qt::ItemFlags GesamtModell::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (index.column() < Gesamtuebersicht::SpalteErgebnis)
+    // The empty rows between disciplines take no text.
+    if (index.column() < Gesamtuebersicht::SpalteErgebnis || index.row() >= m_zeilen.size()
+        || !m_zeilen.at(index.row()).schluessel)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-bool GesamtModell::setData(const QModelIndex &index, const QVariant &value, int role)
+void GesamtModell::uebernehmen(const QModelIndex &index, const QVariant &value)
 {
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
     QString *t = zelle(index.row(), index.column());
-    if (!t)
-        return false;
-    const QString neu = value.toString();
+    if (!t || !(flags(index) & Qt::ItemIsEditable))
+        return;
+    QString neu = value.toString();
+    if (index.column() == Gesamtuebersicht::SpalteErgebnis && neu != *t)
+        neu = ZahlFormatieren(dezimalLesen(neu));
     if (*t == neu)
-        return true;
+        return;
     *t = neu;
     emit dataChanged(index, index);
     emit zelleGeaendert(index.row(), index.column());
-    return true;
 }

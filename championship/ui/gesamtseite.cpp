@@ -1,9 +1,11 @@
 #include "gesamtseite.h"
 
 #include "aktionswaechter.h"
+#include "dialoge.h"
 #include "gesamtmodell.h"
 #include "gesamtuebersicht.h"
 #include "meisterform.h"
+#include "rasterbearbeitung.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -19,6 +21,8 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
     m_modell = new GesamtModell(m_raster);
     m_raster->setModel(m_modell);
     m_raster->setTabKeyNavigation(nachName);
+    // Typed cells end like those on "Ergebnisse": Enter moves on, a refused text comes back.
+    Rasterbearbeitung::einrichten(m_raster);
     m_raster->verticalHeader()->hide();
     m_raster->verticalHeader()->setDefaultSectionSize(18);
     m_raster->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -27,6 +31,10 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
     m_raster->setPalette(p);
     l->addWidget(m_raster);
 
+    connect(m_modell, &EingabeModell::fehler, this, [this](const QString &meldung) {
+        m_raster->setFocus();
+        Dialoge::fehler(&m_form, meldung);
+    });
     connect(m_modell, &GesamtModell::zelleGeaendert, this, [this](int zeile, int spalte) { zelleGeaendert(zeile, spalte); });
     connect(m_raster->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { zelleGewaehlt(); });
 }
@@ -81,11 +89,6 @@ void GesamtSeite::zelleGeaendert(int zeile, int spalte)
     if (m_wirdGefuellt)
         return;
     const QVariant schluessel = m_modell->index(zeile, spalte).data(Qt::UserRole);
-    if (spalte < Gesamtuebersicht::SpalteErgebnis || !schluessel.isValid()) {
-        // A row without a start accepts no text.
-        m_modell->textSetzen(zeile, spalte, QString());
-        return;
-    }
     auto text = [this, zeile](int c) { return m_modell->text(zeile, c); };
     m_bearbeiteteZelle = {zeile, spalte};
     if (!Geschuetzt(&m_form, [&] {

@@ -63,6 +63,10 @@ private slots:
     void ergebnisUeberHoechstwert_data();
     void ergebnisUeberHoechstwert();
     void geleerteErgebniszelle();
+    void geleerteGesamtzelle_data();
+    void geleerteGesamtzelle();
+    void enterImErgebnisraster();
+    void startsZeigenGebildeteMannschaft();
     void andereSeitenZeigenDasGespeicherte();
 
 private:
@@ -393,6 +397,165 @@ void TstMeisterForm::geleerteErgebniszelle()
     QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("95.5"));
     const QModelIndex zelle = f->startsModell()->index(0, f->startsModell()->spalteVon(QStringLiteral("Ergebnis")));
     QCOMPARE(f->startsModell()->data(zelle).toString(), QStringLiteral("95,5"));
+}
+
+void TstMeisterForm::geleerteGesamtzelle_data()
+{
+    QTest::addColumn<int>("seite");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ausloeser");
+    for (int seite : {4, 5}) {
+        for (const QString &text : {QString(), QStringLiteral("   ")}) {
+            for (const char *ausloeser : {"Enter", "Tab", "Seitenwechsel"}) {
+                const QString name = QStringLiteral("%1 %2 %3")
+                                         .arg(seite == 4 ? "nach Name" : "nach Wettbewerben",
+                                              text.isEmpty() ? "leer" : "Leerzeichen", ausloeser);
+                QTest::newRow(qPrintable(name)) << seite << text << QString::fromLatin1(ausloeser);
+            }
+        }
+    }
+}
+
+// In both overviews an emptied result is refused as soon as the cell editor hands it on,
+// with the message "Ergebnisse" gives; the cell shows the stored value again and nothing
+// waits to be written.
+void TstMeisterForm::geleerteGesamtzelle()
+{
+    QFETCH(int, seite);
+    QFETCH(QString, text);
+    QFETCH(QString, ausloeser);
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10"), QString(), QString(), QString(),
+                             QString(), Veranstaltung, 95.5});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->ZeigeSeite(seite);
+    QTableView *sg = seite == 4 ? f->sg_Alles : f->sg_AllesD;
+    const QModelIndex zelle = sg->model()->index(0, Gesamtuebersicht::SpalteErgebnis);
+    QCOMPARE(zelle.data().toString(), QStringLiteral("95,5"));
+    sg->setCurrentIndex(zelle);
+    sg->edit(zelle);
+    auto *editor = qobject_cast<QLineEdit *>(sg->indexWidget(zelle));
+    QVERIFY(editor);
+    editor->setFocus();
+    editor->setText(text);
+
+    if (ausloeser == QLatin1String("Enter")) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(sg->currentIndex(), zelle); // kept on the cell for the correction
+    } else if (ausloeser == QLatin1String("Tab")) {
+        QTest::keyClick(editor, Qt::Key_Tab);
+    } else {
+        // The page hides the editor, which hands its text on as it loses the focus.
+        f->ZeigeSeite(1);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("„“ ist kein gültiger Gleitkommawert.")});
+    QCOMPARE(zelle.data().toString(), QStringLiteral("95,5"));
+    QVERIFY(!f->gesamtuebersicht().wartet());
+    QVERIFY(!sg->indexWidget(zelle));
+    f->ZeigeSeite(seite == 4 ? 5 : 4);
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("95.5"));
+    QCOMPARE(int(m_skript->texte().size()), 1);
+}
+
+// Enter on "Ergebnisse" walks result, withdrawal and weapon group, then the next start;
+// leaving a row posts it through its checks. A refused result keeps the officer in the grid
+// on the start and stores nothing.
+void TstMeisterForm::enterImErgebnisraster()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    for (const QString &disziplin : {QStringLiteral("110"), QStringLiteral("120")})
+        startAnlegen(m_u->db(), {Adler, disziplin, QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->ZeigeSeite(6);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    auto *v = f->findChild<QTableView *>(QStringLiteral("gr_ErgStarts"));
+    DatasetModel *m = f->startsModell();
+    const int ergebnis = m->spalteVon(QStringLiteral("Ergebnis"));
+    const int abmeldung = m->spalteVon(QStringLiteral("Abmeldung"));
+    const int waffen = m->spalteVon(QStringLiteral("WaffenGrp"));
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("110"));
+    const auto imRaster = [v] {
+        QWidget *fokus = QApplication::focusWidget();
+        return fokus == v || v->isAncestorOf(fokus);
+    };
+    // Enter in whatever has the focus in the grid: an open cell editor or the grid itself.
+    const auto enter = [v] {
+        QWidget *fokus = QApplication::focusWidget();
+        QTest::keyClick(fokus && v->isAncestorOf(fokus) ? fokus : v, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const auto tippen = [&](const QString &text) {
+        QVERIFY(ergebnisEditor(text));
+        enter();
+        QCOMPARE(v->currentIndex(), m->index(0, abmeldung));
+        enter();
+        QCOMPARE(v->currentIndex(), m->index(0, waffen));
+        QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("0"));
+        enter();
+    };
+
+    tippen(QStringLiteral("401"));
+    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("Das eingegebene Ergebnis ist zu groß")});
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("0"));
+    QCOMPARE(v->currentIndex().row(), 0);
+    QCOMPARE(f->meisterschaft().q_Ergebnis().position(), 0);
+    QVERIFY(imRaster());
+
+    tippen(QStringLiteral("378"));
+    QCOMPARE(int(m_skript->texte().size()), 1);
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("378"));
+    QCOMPARE(v->currentIndex(), m->index(1, ergebnis));
+    QCOMPARE(f->meisterschaft().q_Ergebnis().text(QStringLiteral("Disziplin")), QStringLiteral("120"));
+    QVERIFY(imRaster());
+}
+
+// Teams built on "Mannschaften" and a team the check dissolves show on "Starts" as stored,
+// without the form being opened again.
+void TstMeisterForm::startsZeigenGebildeteMannschaft()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    for (const QString &nr : {Adler, Brand})
+        startAnlegen(m_u->db(), {nr, QStringLiteral("110"), QStringLiteral("10")});
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ?"), {VereinNr});
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(2);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    DatasetModel *m = f->startsModell();
+    const QModelIndex mannschaft = m->index(0, m->spalteVon(QStringLiteral("MannschNr")));
+    QCOMPARE(mannschaft.data().toString(), QString());
+
+    f->ZeigeSeite(3);
+    f->bt_Neu->click();
+    for (int i = 0; i < f->lx_Teilnehmer->count(); ++i)
+        f->lx_Teilnehmer->item(i)->setSelected(true);
+    f->lx_Teilnehmer->setCurrentRow(0, QItemSelectionModel::Select);
+    f->lx_Mannschaften->setCurrentRow(0);
+    f->bt_Hin->click();
+    QCOMPARE(f->lx_Teilnehmer->count(), 0);
+    const QString gebildet = m_u->start(Adler, QStringLiteral("110"), QStringLiteral("MannschNr"));
+    QVERIFY(!gebildet.isEmpty());
+    f->ZeigeSeite(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Adler);
+    QCOMPARE(m->index(0, m->spalteVon(QStringLiteral("MannschNr"))).data().toString(), gebildet);
+
+    // Two shooters are too few for a team: the check lists it, and it is dissolved from there.
+    f->ZeigeSeite(3);
+    f->bt_Pruefen->click();
+    QCOMPARE(f->lx_Mannschaften->count(), 1);
+    f->lx_Mannschaften->setCurrentRow(0);
+    f->findChild<QPushButton *>(QStringLiteral("bt_Zurueck"))->click();
+    const QString geprueft = m_u->start(Adler, QStringLiteral("110"), QStringLiteral("MannschNr"));
+    f->ZeigeSeite(2);
+    QCoreApplication::processEvents();
+    QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Adler);
+    QCOMPARE(m->index(0, m->spalteVon(QStringLiteral("MannschNr"))).data().toString(), geprueft);
+    QVERIFY2(geprueft.isEmpty(), qPrintable(geprueft));
 }
 
 // A result written through an overview is what "Ergebnisse" shows, on the same start.
