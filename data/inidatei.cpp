@@ -195,6 +195,11 @@ void IniDatei::schreiben(const QString &abschnitt, const QString &schluessel, co
     const QByteArray neu = (inhalt.zeilen.join(inhalt.zeilenende) + inhalt.zeilenende).toUtf8();
     if (neu == inhalt.bytes)
         return;
+    // A file marked read-only is left as it is, even where the folder would let us replace
+    // it (and for root, whom the system lets write anything).
+    const QFileInfo info(m_pfad);
+    if (info.exists() && (info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)) == 0)
+        schreibfehler(m_pfad, QStringLiteral("Die Datei ist schreibgeschützt."));
 
     try {
         DateiSicherSchreiben(m_pfad, neu);

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "fehler.h"
 #include "programmordner.h"
 
 #include <QDir>
@@ -47,24 +48,56 @@ IniDatei TSettings::datei() const
     return IniDatei(dateiPfad());
 }
 
+QString TSettings::schluessel(const char *abschnitt, const char *schluessel) const
+{
+    // Names compare without regard to case, as in the file; the file may move with the
+    // program folder.
+    return dateiPfad() + u'\n' + QString::fromLatin1(abschnitt).toLower() + u'\n'
+           + QString::fromLatin1(schluessel).toLower();
+}
+
 QString TSettings::text(const char *abschnitt, const char *schluessel, const QString &vorgabe) const
 {
+    const auto ungespeichert = m_ungespeichert.constFind(this->schluessel(abschnitt, schluessel));
+    if (ungespeichert != m_ungespeichert.cend())
+        return *ungespeichert;
     return datei().lesen(QLatin1String(abschnitt), QLatin1String(schluessel), vorgabe);
 }
 
 void TSettings::setText(const char *abschnitt, const char *schluessel, const QString &wert)
 {
-    datei().schreiben(QLatin1String(abschnitt), QLatin1String(schluessel), wert);
+    const QString merker = this->schluessel(abschnitt, schluessel);
+    try {
+        datei().schreiben(QLatin1String(abschnitt), QLatin1String(schluessel), wert);
+        m_ungespeichert.remove(merker);
+    } catch (const Fehler &f) {
+        // Kept as the file reads it back: on one line.
+        QString einzeilig = wert;
+        m_ungespeichert.insert(merker, einzeilig.replace(u'\r', u' ').replace(u'\n', u' '));
+        if (m_schreibfehler.isEmpty())
+            m_schreibfehler = f.meldung();
+    }
 }
 
 int TSettings::zahl(const char *abschnitt, const char *schluessel, int vorgabe) const
 {
+    const auto ungespeichert = m_ungespeichert.constFind(this->schluessel(abschnitt, schluessel));
+    if (ungespeichert != m_ungespeichert.cend())
+        return ungespeichert->toInt();
     return datei().ganzzahlLesen(QLatin1String(abschnitt), QLatin1String(schluessel), vorgabe);
 }
 
 void TSettings::setZahl(const char *abschnitt, const char *schluessel, int wert)
 {
-    datei().ganzzahlSchreiben(QLatin1String(abschnitt), QLatin1String(schluessel), wert);
+    setText(abschnitt, schluessel, QString::number(wert));
+}
+
+QString TSettings::SchreibfehlerAbholen()
+{
+    if (m_schreibfehlerGemeldet || m_schreibfehler.isEmpty())
+        return {};
+    m_schreibfehlerGemeldet = true;
+    return m_schreibfehler;
 }
 
 QString TSettings::laufwerk(const char *schluessel) const
@@ -86,6 +119,11 @@ QString TSettings::GetOutlook() const { return text("Global", "Outlook", ja); }
 void TSettings::SetOutlook(const QString &wert) { setText("Global", "Outlook", wert); }
 QString TSettings::GetKlasse() const { return text("Global", "Klasse", ja); }
 void TSettings::SetKlasse(const QString &wert) { setText("Global", "Klasse", wert); }
+void TSettings::KlasseFestschreiben(const QString &wert)
+{
+    datei().schreiben(QStringLiteral("Global"), QStringLiteral("Klasse"), wert);
+    m_ungespeichert.remove(schluessel("Global", "Klasse"));
+}
 QString TSettings::GetLaufwerkEin() const { return laufwerk("LaufwerkEin"); }
 void TSettings::SetLaufwerkEin(const QString &wert) { setText("Global", "LaufwerkEin", wert); }
 QString TSettings::GetLaufwerkAus() const { return laufwerk("LaufwerkAus"); }

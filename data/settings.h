@@ -2,12 +2,17 @@
 
 #include "inidatei.h"
 
+#include <QHash>
 #include <QString>
 
 // The per-installation settings in the INI file beside the program: window size, current
 // event, folders, last search, association name and options. Every Get/Set goes to the
 // file at once; nothing is cached. J/N settings are the texts "J" and "N".
 // (The settings that belong to the database live in the settings table, not here.)
+//
+// A write the file does not take (a read-only INI file, a full disk) does not stop the
+// work: the value holds in this object until the program ends, and the failure is kept
+// for the forms, which tell the officer once (SchreibfehlerAbholen).
 class TSettings
 {
 public:
@@ -32,6 +37,9 @@ public:
     void SetOutlook(const QString &wert);
     QString GetKlasse() const;
     void SetKlasse(const QString &wert);
+    // The same, but raises when the file does not take the mark: the mark an import sets
+    // must reach the next start, or the rework it asks for never runs.
+    void KlasseFestschreiben(const QString &wert);
     // The exchange folders end in '/' (one is added when the file lacks it; empty stays
     // empty). The Windows default "C:\" (missing key, or a file carried over from Windows)
     // is the user's home folder.
@@ -73,8 +81,13 @@ public:
     QString GetPseudoNr() const;
     void SetPseudoNr(const QString &wert);
 
+    // The message of the first write the file did not take, once per object (the program
+    // has one for its run); empty afterwards, and while every write went through.
+    QString SchreibfehlerAbholen();
+
 private:
     IniDatei datei() const;
+    QString schluessel(const char *abschnitt, const char *schluessel) const;
     QString text(const char *abschnitt, const char *schluessel, const QString &vorgabe = {}) const;
     void setText(const char *abschnitt, const char *schluessel, const QString &wert);
     int zahl(const char *abschnitt, const char *schluessel, int vorgabe) const;
@@ -83,6 +96,9 @@ private:
 
     QString m_dateiName;
     QString m_ordner; // empty: Programmordner
+    QHash<QString, QString> m_ungespeichert; // values the file did not take, by schluessel()
+    QString m_schreibfehler;
+    bool m_schreibfehlerGemeldet = false;
 };
 
 // The program's one instance, made with "SKARBEL" beside the program on first use.

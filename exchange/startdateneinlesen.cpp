@@ -447,12 +447,12 @@ void StartdatenEinlesen::uebernehmen(const Konfiguration &k, const Mitglieder &m
 
     // The INI file is written last; should the commit still fail, its old value returns.
     const QString klasseVorher = m_k.settings.GetKlasse();
-    m_k.settings.SetKlasse(QStringLiteral("J"));
+    m_k.settings.KlasseFestschreiben(QStringLiteral("J"));
     try {
         t.bestaetigen();
     } catch (...) {
         try {
-            m_k.settings.SetKlasse(klasseVorher);
+            m_k.settings.KlasseFestschreiben(klasseVorher);
         } catch (...) {
         }
         throw;

@@ -2,16 +2,28 @@
 
 #include "dialoge.h"
 #include "fehler.h"
+#include "settings.h"
 
 bool Geschuetzt(QWidget *parent, const std::function<void()> &aktion)
 {
+    bool fertig = false;
     try {
         aktion();
-        return true;
+        fertig = true;
     } catch (...) {
         FehlerZeigen(parent, std::current_exception());
     }
-    return false;
+    EinstellungsfehlerZeigen(parent);
+    return fertig;
+}
+
+void EinstellungsfehlerZeigen(QWidget *parent)
+{
+    const QString fehler = Settings().SchreibfehlerAbholen();
+    if (fehler.isEmpty())
+        return;
+    Dialoge::warnung(parent, fehler + QStringLiteral("\n\nDas Programm arbeitet weiter; geänderte Einstellungen "
+                                                      "gelten nur bis zum Ende des Programms."));
 }
 
 void FehlerZeigen(QWidget *parent, std::exception_ptr fehler)

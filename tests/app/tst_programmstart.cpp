@@ -6,6 +6,7 @@
 #include "meisterform.h"
 #include "optionenform.h"
 #include "programmstart.h"
+#include "settings.h"
 #include "testumgebung.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ private slots:
     void startMitDatenbank();
     void startOhneDatenbankGehtWeiter();
     void zweiterStartAufDieselbeDatenbankEndet();
+    void schreibgeschuetzteIniMeldetEinmal();
 };
 
 void TstProgrammstart::startMitDatenbank()
@@ -121,6 +123,42 @@ void TstProgrammstart::zweiterStartAufDieselbeDatenbankEndet()
     Programmstart dritter;
     QVERIFY(dritter.laeuft());
     QCOMPARE(skript.protokoll().size(), 1);
+}
+
+// A read-only INI file without the database folder: the program starts on the database
+// beside it, and the officer is told once that the settings cannot be saved.
+void TstProgrammstart::schreibgeschuetzteIniMeldetEinmal()
+{
+    TestUmgebung ordner;
+    {
+        Database db(QStringLiteral("programmstart_vorbereiten"));
+        ordner.oeffnen(db);
+        db.ausfuehren(QStringLiteral("INSERT INTO VEREIN (VereinNr, Titel, Abkuerzung, Name) "
+                                     "VALUES ('4711', '', 'SV', 'Schützen Hütte')"));
+    }
+    IniDatei ini(ordner.datei(QStringLiteral("SKARBEL.INI")));
+    ini.schreiben(QStringLiteral("Speziell"), QStringLiteral("Zoom"), QStringLiteral("6"));
+    QVERIFY(QFile::setPermissions(ini.pfad(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TSettings settings(QStringLiteral("SKARBEL")); // this run's own, so "once" starts afresh
+    SettingsSetzen(&settings);
+    DialogSkript skript;
+    {
+        Programmstart start;
+        QVERIFY(start.laeuft());
+        QCOMPARE(DataModule1->co_Skarbel().pfad(), ordner.datenbankPfad());
+        QCOMPARE(DataModule1->Vereinsdaten.VereinNr, QStringLiteral("4711"));
+        QCOMPARE(skript.protokoll().size(), 1);
+        QCOMPARE(skript.protokoll().first().art, Dialoge::Art::Warnung);
+        const QString text = skript.protokoll().first().text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(ini.pfad())), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Das Programm arbeitet weiter")), qPrintable(text));
+        // The window size is not saved either when the window closes: no second notice.
+        start.haupt()->close();
+        QCOMPARE(skript.protokoll().size(), 1);
+    }
+    SettingsSetzen(nullptr);
+    QCOMPARE(ini.lesen(QStringLiteral("Datenbank"), QStringLiteral("Pfad"), QStringLiteral("fehlt")),
+             QStringLiteral("fehlt"));
 }
 
 QTEST_MAIN(TstProgrammstart)

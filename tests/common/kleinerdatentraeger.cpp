@@ -25,6 +25,17 @@ KleinerDatentraeger::KleinerDatentraeger(int kilobytes)
     m_eingehaengt = true;
 }
 
+bool KleinerDatentraeger::schreibschuetzen()
+{
+    if (!m_eingehaengt)
+        return false;
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        m_grund = QStringLiteral("remounting the tmpfs read-only failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
 KleinerDatentraeger::~KleinerDatentraeger()
 {
     if (m_eingehaengt)

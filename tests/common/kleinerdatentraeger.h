@@ -15,6 +15,9 @@ public:
     KleinerDatentraeger &operator=(const KleinerDatentraeger &) = delete;
 
     bool bereit() const { return m_eingehaengt; }
+    // Mounts it read-only from now on (what is on it stays readable). False when the
+    // system refuses, with grund() saying why.
+    bool schreibschuetzen();
     const QString &grund() const { return m_grund; }
     // The mount point, with trailing '/'.
     QString ordner() const { return m_dir.path() + u'/'; }

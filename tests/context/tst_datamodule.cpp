@@ -2,13 +2,17 @@
 #include "datamodule.h"
 #include "dataset.h"
 #include "fehler.h"
+#include "inidatei.h"
 #include "schema.h"
 #include "settings.h"
+#include "sicheredatei.h"
 #include "testumgebung.h"
 
 #include <QDate>
 #include <QLockFile>
 #include <QtTest>
+
+#include <cerrno>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +27,8 @@ private slots:
     void leererPfadWirdDbOrdner();
     void pfadOhneDateiFaelltAufDbZurueck();
     void dateiNirgends();
+    void iniNichtBeschreibbar_data();
+    void iniNichtBeschreibbar();
     void fehlendeDatenbankNenntJedenOrdnerEinmal_data();
     void fehlendeDatenbankNenntJedenOrdnerEinmal();
     void keineDatenbankDatei_data();
@@ -94,6 +100,55 @@ void TstDataModule::pfadOhneDateiFaelltAufDbZurueck()
     QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
     QCOMPARE(dm.co_Skarbel().pfad(), umgebung.datenbankPfad());
     QVERIFY(!QFileInfo::exists(umgebung.datei("anderswo/Skarbel.mdb")));
+}
+
+// An INI file that cannot be written never keeps the database shut: it opens where the
+// program would have stored its folder, the file stays as it was, and the failure waits
+// for the forms.
+void TstDataModule::iniNichtBeschreibbar_data()
+{
+    QTest::addColumn<QString>("pfad"); // INI key Pfad, relative to the program folder ("" for none)
+    QTest::addColumn<bool>("voll");    // a full disk; otherwise a read-only file
+    QTest::addColumn<bool>("gemeldet");
+    QTest::newRow("ohne pfad, schreibgeschuetzt") << "" << false << true;
+    QTest::newRow("ohne pfad, voll") << "" << true << true;
+    QTest::newRow("pfad ohne datenbank, schreibgeschuetzt") << "anderswo" << false << true;
+    QTest::newRow("pfad stimmt, schreibgeschuetzt") << "DB" << false << false;
+}
+
+void TstDataModule::iniNichtBeschreibbar()
+{
+    QFETCH(QString, pfad);
+    QFETCH(bool, voll);
+    QFETCH(bool, gemeldet);
+    TestUmgebung umgebung;
+    QVERIFY(QDir().mkpath(umgebung.datei("anderswo")));
+    IniDatei ini(umgebung.datei("SKARBEL.INI"));
+    ini.schreiben("Global", "Ident", "1");
+    if (!pfad.isEmpty())
+        ini.schreiben("Datenbank", "Pfad", umgebung.ordner() + pfad);
+    QFile datei(ini.pfad());
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+    if (voll)
+        SicheresSchreiben::fehlerErzwingen(1, ENOSPC);
+    else
+        QVERIFY(datei.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    QCOMPARE(dm.co_Skarbel().pfad(), umgebung.datenbankPfad());
+    QVERIFY(dm.TabelleVorhanden("EINSTELLUNGEN"));
+    QCOMPARE(settings.GetPfad(), umgebung.ordner() + "DB");
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), vorher);
+    const QString fehler = settings.SchreibfehlerAbholen();
+    QCOMPARE(!fehler.isEmpty(), gemeldet);
+    if (gemeldet)
+        QVERIFY2(fehler.contains(QDir::toNativeSeparators(ini.pfad())), qPrintable(fehler));
 }
 
 void TstDataModule::fehlendeDatenbankNenntJedenOrdnerEinmal_data()

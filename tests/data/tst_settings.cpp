@@ -1,12 +1,16 @@
+#include "fehler.h"
 #include "inidatei.h"
+#include "kleinerdatentraeger.h"
 #include "programmordner.h"
 #include "settings.h"
+#include "sicheredatei.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 class TstSettings : public QObject
@@ -24,6 +28,8 @@ private slots:
     void laufwerke_data();
     void laufwerke();
     void globaleInstanz();
+    void nichtBeschreibbar_data();
+    void nichtBeschreibbar();
 };
 
 namespace {
@@ -210,6 +216,66 @@ void TstSettings::globaleInstanz()
     SettingsSetzen(nullptr);
     QCOMPARE(Settings().GetIdent(), 3);
     Programmordner::setzen(QString());
+}
+
+// A file that does not take a write never stops the work: the value holds for the run,
+// the file stays as it was, and the failure, naming the file, is handed out once.
+void TstSettings::nichtBeschreibbar_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("datei schreibgeschuetzt") << "datei" << "Die Datei ist schreibgeschützt.";
+    QTest::newRow("datentraeger schreibgeschuetzt") << "datentraeger" << "Der Datenträger ist schreibgeschützt.";
+    QTest::newRow("datentraeger voll") << "voll" << "Auf dem Datenträger ist kein Platz mehr.";
+}
+
+void TstSettings::nichtBeschreibbar()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    QTemporaryDir dir;
+    KleinerDatentraeger datentraeger;
+    const QString ordner = art == QLatin1String("datentraeger") ? datentraeger.ordner() : dir.path() + u'/';
+    if (art == QLatin1String("datentraeger") && !datentraeger.bereit())
+        QSKIP(qPrintable(datentraeger.grund()));
+    TSettings settings(QStringLiteral("SKARBEL"), ordner);
+    settings.SetName(QStringLiteral("Alt"));
+    settings.SetKlasse(QStringLiteral("N"));
+    QFile datei(settings.dateiPfad());
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+
+    if (art == QLatin1String("datei"))
+        QVERIFY(datei.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    else if (art == QLatin1String("datentraeger") && !datentraeger.schreibschuetzen())
+        QSKIP(qPrintable(datentraeger.grund()));
+    else if (art == QLatin1String("voll"))
+        SicheresSchreiben::fehlerErzwingen(1, ENOSPC);
+
+    settings.SetName(QStringLiteral("Neu"));
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    QCOMPARE(settings.GetName(), QStringLiteral("Neu"));
+    const QString fehler = settings.SchreibfehlerAbholen();
+    QVERIFY2(fehler.contains(QDir::toNativeSeparators(settings.dateiPfad())), qPrintable(fehler));
+    QVERIFY2(fehler.contains(grund), qPrintable(fehler));
+    QVERIFY(settings.SchreibfehlerAbholen().isEmpty());
+
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    QCOMPARE(datei.readAll(), vorher);
+    datei.close();
+    QCOMPARE(TSettings(QStringLiteral("SKARBEL"), ordner).GetName(), QStringLiteral("Alt"));
+
+    if (art != QLatin1String("voll")) {
+        // Further failed writes hold too, and are not reported again.
+        settings.SetIdent(7);
+        QCOMPARE(settings.GetIdent(), 7);
+        QVERIFY(settings.SchreibfehlerAbholen().isEmpty());
+        // The rework mark an import needs on disk raises instead.
+        QVERIFY_THROWS_EXCEPTION(Fehler, settings.KlasseFestschreiben(QStringLiteral("J")));
+        QCOMPARE(settings.GetKlasse(), QStringLiteral("N"));
+    }
+    datei.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QTEST_GUILESS_MAIN(TstSettings)
