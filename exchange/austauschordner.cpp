@@ -118,7 +118,7 @@ QList<Zeile> lesen(const QString &pfad)
         qsizetype i = anfang;
         while (i < ende && bytes.at(i) != '\r' && bytes.at(i) != '\n')
             ++i;
-        zeilen.append({++nummer, Win1252::dekodieren(bytes.mid(anfang, i - anfang))});
+        zeilen.append({++nummer, Win1252::dekodieren(bytes.mid(anfang, i - anfang)), i < ende});
         if (i < ende && bytes.at(i) == '\r' && i + 1 < ende && bytes.at(i + 1) == '\n')
             ++i;
         anfang = i + 1;

@@ -32,6 +32,7 @@ struct Zeile
 {
     int nummer = 0;
     QString text;
+    bool endet = true; // false for a last line the file stops in, without its line end
 };
 
 // Reads an exchange file: Windows-1252 bytes, lines ending in CR LF (a lone LF or CR

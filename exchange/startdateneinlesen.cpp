@@ -78,6 +78,7 @@ struct StartdatenEinlesen::Konfiguration
     std::vector<MitOrt<TKlasse>> klassen;
     std::vector<MitOrt<TVerein>> vereine;
     std::vector<MitOrt<TMehrfach>> mehrfach;
+    bool abgeschnitten = false; // the last line stops without its line end
 };
 
 struct StartdatenEinlesen::Mitglieder
@@ -203,6 +204,7 @@ StartdatenEinlesen::Konfiguration StartdatenEinlesen::konfigurationLesen(const Q
     for (const Austauschordner::Zeile &z : Austauschordner::lesen(pfad)) {
         if (z.text.isEmpty())
             continue;
+        k.abgeschnitten = !z.endet;
         const Fundort ort{datei, z.nummer, m_archiv};
         Austauschformat::steuerzeichenPruefen(z.text, ort);
         if (++nichtLeer == 3) {
@@ -256,9 +258,22 @@ void StartdatenEinlesen::vollstaendigkeitPruefen(const Konfiguration &k) const
     };
     if (k.veranstaltungen.empty())
         throw fehler(QStringLiteral("sie enthält keine Veranstaltung."));
-    // The club's own file holds only the events; the organiser's holds the rest as well.
-    if (k.zulassungen.empty() && k.disziplinen.empty() && k.klassen.empty())
+    // The club's own file holds only the events, each line with the three fields our writer
+    // gives it and ended like every line it writes. The organiser's event lines carry the
+    // handicap mark and federation as well, and its file the other sections: without them
+    // it stopped after its events.
+    if (k.zulassungen.empty() && k.disziplinen.empty() && k.klassen.empty()) {
+        const bool vomVeranstalter =
+            !k.vereine.empty() || !k.mehrfach.empty()
+            || std::any_of(k.veranstaltungen.begin(), k.veranstaltungen.end(), [](const MitOrt<TTalbrix> &v) {
+                   return !v.satz.Behindert.isEmpty() || !v.satz.Verband.isEmpty();
+               });
+        if (vomVeranstalter)
+            throw fehler(QStringLiteral("nach den Veranstaltungen fehlen die Disziplinen, Klassen und Zulassungen."));
+        if (k.abgeschnitten)
+            throw fehler(QStringLiteral("ihre letzte Zeile bricht ohne Zeilenende ab."));
         return;
+    }
     for (const MitOrt<TTalbrix> &v : k.veranstaltungen) {
         const int ident = v.satz.Ident;
         auto hat = [ident](const auto &liste) {

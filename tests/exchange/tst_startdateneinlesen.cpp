@@ -29,6 +29,7 @@ private slots:
     void archivOhneMitgliedsdatei();
     void keineKonfigurationsdatei();
     void doppeltesMitglied();
+    void veranstalterDateiOhneLetztesZeilenende();
     void fehlerhafteEingabe_data();
     void fehlerhafteEingabe();
 
@@ -340,6 +341,21 @@ void TstStartdatenEinlesen::doppeltesMitglied()
     QCOMPARE(u.db.wert("SELECT Name FROM MITGLIED WHERE MitglNr = '77221614'").toString(), QString("Müller"));
 }
 
+// Only the club's own file, which this program writes, must end its last line: the
+// organiser's file is taken without that line end, as before.
+void TstStartdatenEinlesen::veranstalterDateiOhneLetztesZeilenende()
+{
+    AustauschUmgebung u;
+    u.alteDatenAnlegen();
+    u.beispielKopieren("Startdaten");
+    QByteArray cfg = u.lesen("404711.CFG");
+    QVERIFY(cfg.endsWith("\r\n"));
+    cfg.chop(2);
+    u.schreiben("404711.CFG", cfg);
+    StartdatenEinlesen einlesen(u.kontext());
+    beispielPruefen(u, einlesen.importieren());
+}
+
 void TstStartdatenEinlesen::fehlerhafteEingabe_data()
 {
     // Each change is "file", "old text" (empty: write a new file), "new text" ("<löschen>": delete the file).
@@ -413,6 +429,21 @@ void TstStartdatenEinlesen::fehlerhafteEingabe_data()
         << "fehlen Zulassungen (KlassenDisziplin).";
     QTest::newRow("abschnitt disziplinen fehlt") << QStringList{"404711.CFG", ":Disziplinen:", ":Sonstiges:"}
                                                  << "Die Datei „" << "fehlen Disziplinen.";
+    // Events only: an organiser's file cut off after its events (its event lines carry the
+    // handicap mark and federation, or the clubs follow), or the club's own file cut off
+    // before its last line end (a cut within a line's fields leaves too few of them).
+    const QString kopf = "404711\r\nSVTO SV Tell Oberau\r\nM27404711M.ASC\r\n:Veranstalter:1 2,20,50\r\n";
+    QTest::newRow("nach den veranstaltungen abgeschnitten")
+        << QStringList{"404711.CFG", "",
+                       kopf + "01|Kreismeisterschaft  |Kreis 2027     |N|04|\r\n02|Kreispokal Pistole  |Pokal 2027     |J|04|\r\n"}
+        << "Die Datei „" << "nach den Veranstaltungen fehlen die Disziplinen, Klassen und Zulassungen.";
+    QTest::newRow("nur vereine nach den veranstaltungen")
+        << QStringList{"404711.CFG", "",
+                       kopf + "01|Kreismeisterschaft  |Kreis 2027     |\r\n:Vereine:\r\n404711|   |SVTO|SV Tell|||\r\n"}
+        << "Die Datei „" << "nach den Veranstaltungen fehlen die Disziplinen, Klassen und Zulassungen.";
+    QTest::newRow("eigene datei in der letzten zeile abgeschnitten")
+        << QStringList{"404711.CFG", "", kopf + "01|Kreismeisterschaft  |Kreis 2027     |\r\n02|Kreispokal Pistole  |Pokal 2027     |"}
+        << "Die Datei „" << "ihre letzte Zeile bricht ohne Zeilenende ab.";
     // Control characters in a field: the file is damaged.
     QTest::newRow("tabulator im mitglied") << QStringList{"M27404711M.ASC", "|1975|", "|19\t75|"}
                                            << "Das Feld 4 enthält ein Steuerzeichen (Code 9)" << "M27404711M.ASC“, Zeile 1)";
