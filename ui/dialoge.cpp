@@ -152,6 +152,8 @@ DialogSkript::DialogSkript(QList<Dialoge::Antwort> antworten) : m_antworten(std:
 {
     Dialoge::setBeantworter([this](Dialoge::Art art, const QString &text) {
         m_protokoll.append({art, text});
+        if (m_beimZeigen)
+            m_beimZeigen(text);
         const bool fragend = art == Dialoge::Art::Frage || art == Dialoge::Art::SpeichernVerwerfen;
         if (!fragend)
             return Dialoge::Antwort::Ok;

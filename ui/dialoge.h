@@ -57,8 +57,11 @@ public:
     const QList<Eintrag> &protokoll() const { return m_protokoll; }
     QStringList texte() const;
     void leeren() { m_protokoll.clear(); }
+    // Runs as each box would show, so a test sees what lies behind it.
+    void beimZeigen(std::function<void(const QString &text)> f) { m_beimZeigen = std::move(f); }
 
 private:
     QList<Dialoge::Antwort> m_antworten;
+    std::function<void(const QString &text)> m_beimZeigen;
     QList<Eintrag> m_protokoll;
 };

@@ -44,12 +44,9 @@ void GesamtSeite::betreten()
     fuellen();
 }
 
-bool GesamtSeite::abschliessen()
+void GesamtSeite::abschliessen()
 {
-    Gesamtuebersicht &gesamt = m_form.gesamtuebersicht();
-    if (!gesamt.wartet())
-        return true;
-    return Geschuetzt(&m_form, [&gesamt] { gesamt.schreiben(); });
+    m_form.gesamtuebersicht().schreiben();
 }
 
 // Moves the grid's current cell without it counting as the officer leaving a cell.

@@ -20,7 +20,7 @@ public:
 
     void betreten() override;
     // Writes a changed cell back to its start.
-    bool abschliessen() override;
+    void abschliessen() override;
 
     QTableView *raster() const { return m_raster; }
 

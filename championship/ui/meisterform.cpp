@@ -365,12 +365,23 @@ void TMeisterForm::pc_MeisterschaftChange()
     // Input the page left still holds reaches its records before the page goes; a refused
     // value keeps the officer on the page with the message shown.
     // The start being edited is posted through its own checks whatever page is left.
-    if (m_vorigeSeite != aktuell && m_vorigeSeite
-        && (!Geschuetzt(this, [this] { Eingabeabschluss::abschliessen(m_meisterschaft->q_Ergebnis(), this); })
-            || !m_vorigeSeite->abschliessen())) {
-        const QSignalBlocker sperre(pc_Meisterschaft);
-        pc_Meisterschaft->setCurrentWidget(m_vorigeSeite);
-        return;
+    if (m_vorigeSeite != aktuell && m_vorigeSeite) {
+        std::exception_ptr fehler;
+        try {
+            Eingabeabschluss::abschliessen(m_meisterschaft->q_Ergebnis(), this);
+            m_vorigeSeite->abschliessen();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        if (fehler) {
+            // The message shows over the page that holds the refused value.
+            {
+                const QSignalBlocker sperre(pc_Meisterschaft);
+                pc_Meisterschaft->setCurrentWidget(m_vorigeSeite);
+            }
+            FehlerZeigen(this, fehler);
+            return;
+        }
     }
     m_vorigeSeite = aktuell;
     const int seite = pc_Meisterschaft->currentIndex() + 1;
@@ -427,7 +438,7 @@ bool TMeisterForm::aenderungenAbschliessen()
     if (fokus && isAncestorOf(fokus))
         fokus->clearFocus();
     for (MeisterSeite *seite : seiten()) {
-        if (!seite->abschliessen())
+        if (!Geschuetzt(this, [seite] { seite->abschliessen(); }))
             return false;
     }
     return Arbeitsformular::aenderungenAbschliessen();

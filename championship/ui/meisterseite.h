@@ -22,8 +22,8 @@ public:
 
     // The page has come to the front (runs under the form's guard).
     virtual void betreten() {}
-    // Finishes input the page still holds; false keeps the officer on the page.
-    virtual bool abschliessen() { return true; }
+    // Finishes input the page still holds; throws why not (the officer stays on the page).
+    virtual void abschliessen() {}
     // Brings the page's widgets up to the championship's state.
     virtual void anzeigen() {}
     // While the page is in front, the navigator moves through the starts.

@@ -354,7 +354,12 @@ void TstMeisterForm::ergebnisUeberHoechstwert()
     } else if (ausloeser == QLatin1String("StrgEnter")) {
         QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
     } else if (ausloeser == QLatin1String("Reiter")) {
+        // The message shows over the page that holds the value, not over the page chosen.
+        int seiteBeiMeldung = -1;
+        m_skript->beimZeigen([&](const QString &) { seiteBeiMeldung = f->pc_Meisterschaft->currentIndex(); });
         f->pc_Meisterschaft->setCurrentIndex(0);
+        m_skript->beimZeigen({});
+        QCOMPARE(seiteBeiMeldung, 5);
         QCOMPARE(f->pc_Meisterschaft->currentIndex(), 5); // kept on the page
     } else if (ausloeser == QLatin1String("Mitglied")) {
         auto *mitglieder = f->findChild<QTableView *>(QStringLiteral("gr_ErgMitglieder"));
