@@ -60,6 +60,12 @@ QList<GesamtZeile> Gesamtuebersicht::fuellen(bool nachName)
 void Gesamtuebersicht::bearbeiten(int spalte, const TFehlerInfo &schluessel, const QString &ergebnis,
                                   const QString &abmeldung, const QString &waffenGrp)
 {
+    // A refused text leaves the pending edit as it was.
+    if (!abmeldung.isEmpty() && abmeldung.toUpper() != QLatin1String("J"))
+        throw Fehler(QStringLiteral("Sie konnen nur   J   eingeben"));
+    StartPruefung::ZeichensatzPruefen(waffenGrp, QStringLiteral("Waff.Gr."));
+    if (waffenGrp.size() > 3)
+        throw EingabeFehler(QStringLiteral("Die Waffengruppe hat höchstens 3 Zeichen."));
     const QStringList teile = SchluesselZerlegen(schluessel, 3);
     if (!TextRegeln::gleich(teile.value(0), m_mitglNr) || !TextRegeln::gleich(teile.value(1), m_disziplin)) {
         // Another row: what was pending there has been written or refused already.
@@ -70,11 +76,6 @@ void Gesamtuebersicht::bearbeiten(int spalte, const TFehlerInfo &schluessel, con
     m_eKlasse = teile.value(2);
     m_ergebnis = ergebnis;
     m_ergebnisGeaendert |= spalte == SpalteErgebnis;
-    if (!abmeldung.isEmpty() && abmeldung.toUpper() != QLatin1String("J"))
-        throw Fehler(QStringLiteral("Sie konnen nur   J   eingeben"));
-    StartPruefung::ZeichensatzPruefen(waffenGrp, QStringLiteral("Waff.Gr."));
-    if (waffenGrp.size() > 3)
-        throw EingabeFehler(QStringLiteral("Die Waffengruppe hat höchstens 3 Zeichen."));
     m_abmeldung = abmeldung.isEmpty() ? QStringLiteral("N") : abmeldung.toUpper();
     m_waffenGrp = StartPruefung::Gross(waffenGrp);
     m_abmeldungGeaendert |= spalte == SpalteAbmeldung;

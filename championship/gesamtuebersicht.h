@@ -38,7 +38,8 @@ public:
 
     // The officer changed a cell of a start row; the texts are the row's cells 4 to 6 as the
     // grid shows them now. Refuses a withdrawal other than "J" or nothing
-    // ("Sie konnen nur   J   eingeben") and characters outside Windows-1252.
+    // ("Sie konnen nur   J   eingeben") and characters outside Windows-1252; a refused text
+    // leaves the pending edit as it was.
     void bearbeiten(int spalte, const TFehlerInfo &schluessel, const QString &ergebnis, const QString &abmeldung,
                     const QString &waffenGrp);
     bool wartet() const { return !m_mitglNr.isEmpty() && !m_disziplin.isEmpty(); }

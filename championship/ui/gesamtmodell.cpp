@@ -100,7 +100,8 @@ void GesamtModell::uebernehmen(const QModelIndex &index, const QVariant &value)
         neu = ZahlFormatieren(dezimalLesen(neu));
     if (*t == neu)
         return;
+    if (m_pruefung)
+        m_pruefung(index.row(), index.column(), neu);
     *t = neu;
     emit dataChanged(index, index);
-    emit zelleGeaendert(index.row(), index.column());
 }

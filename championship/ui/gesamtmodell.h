@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <functional>
 
 // The rows of an overall overview for a grid: seven columns (a grey fixed column, name,
 // class, discipline, result, withdrawal, weapon group). Only the last three of a start row
@@ -33,13 +34,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     void uebernehmen(const QModelIndex &index, const QVariant &value) override;
 
-signals:
-    // A cell's text was changed through the grid (setData or uebernehmen).
-    void zelleGeaendert(int zeile, int spalte);
+    // Runs for a typed cell of a start row before the cell takes the text (a result already
+    // read as a number); throwing refuses the text and the cell keeps what it showed.
+    using Pruefung = std::function<void(int zeile, int spalte, const QString &text)>;
+    void setPruefung(Pruefung pruefung) { m_pruefung = std::move(pruefung); }
 
 private:
     QString *zelle(int zeile, int spalte);
 
     QList<GesamtZeile> m_zeilen;
     QColor m_fest;
+    Pruefung m_pruefung;
 };

@@ -35,7 +35,7 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
         m_raster->setFocus();
         Dialoge::fehler(&m_form, meldung);
     });
-    connect(m_modell, &GesamtModell::zelleGeaendert, this, [this](int zeile, int spalte) { zelleGeaendert(zeile, spalte); });
+    m_modell->setPruefung([this](int zeile, int spalte, const QString &text) { zelleUebernehmen(zeile, spalte, text); });
     connect(m_raster->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { zelleGewaehlt(); });
 }
 
@@ -81,17 +81,14 @@ void GesamtSeite::fuellen()
             i, qMax(breiten[i], kopf.horizontalAdvance(m_modell->headerData(i, Qt::Horizontal).toString()) + 12));
 }
 
-void GesamtSeite::zelleGeaendert(int zeile, int spalte)
+// The rules see the row as it would be with the typed text; a refusal reaches the model,
+// which brings the shown text back.
+void GesamtSeite::zelleUebernehmen(int zeile, int spalte, const QString &text)
 {
-    if (m_wirdGefuellt)
-        return;
     const QVariant schluessel = m_modell->index(zeile, spalte).data(Qt::UserRole);
-    auto text = [this, zeile](int c) { return m_modell->text(zeile, c); };
+    auto zelle = [&](int c) { return c == spalte ? text : m_modell->text(zeile, c); };
     m_bearbeiteteZelle = {zeile, spalte};
-    if (!Geschuetzt(&m_form, [&] {
-            m_form.gesamtuebersicht().bearbeiten(spalte, schluessel.value<TFehlerInfo>(), text(4), text(5), text(6));
-        }))
-        m_raster->setFocus();
+    m_form.gesamtuebersicht().bearbeiten(spalte, schluessel.value<TFehlerInfo>(), zelle(4), zelle(5), zelle(6));
 }
 
 void GesamtSeite::zelleGewaehlt()

@@ -27,7 +27,7 @@ public:
 private:
     void fuellen();
     void zelleSetzen(int zeile, int spalte);
-    void zelleGeaendert(int zeile, int spalte);
+    void zelleUebernehmen(int zeile, int spalte, const QString &text);
     void zelleGewaehlt();
 
     const bool m_nachName;

@@ -247,6 +247,7 @@ void TstMannschaftsbildung::rueckschreibenPrueft()
     const TFehlerInfo schluessel = *g.fuellen(true).at(0).schluessel;
     QCOMPARE(fehlerVon([&] { g.bearbeiten(5, schluessel, QStringLiteral("0"), QStringLiteral("x"), QString()); }),
              QStringLiteral("Sie konnen nur   J   eingeben"));
+    QVERIFY(!g.wartet()); // a refused text leaves nothing pending
     g.bearbeiten(4, schluessel, QStringLiteral("400,1"), QString(), QString());
     QCOMPARE(fehlerVon([&] { g.schreiben(); }), QStringLiteral("Das eingegebene Ergebnis ist zu groß"));
     QVERIFY(g.wartet()); // stays pending for correction

@@ -407,28 +407,45 @@ void TstMeisterForm::geleerteErgebniszelle()
 void TstMeisterForm::geleerteGesamtzelle_data()
 {
     QTest::addColumn<int>("seite");
+    QTest::addColumn<int>("spalte");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("ausloeser");
+    QTest::addColumn<QString>("meldung");
+    const QString keineZahl = QStringLiteral("„“ ist kein gültiger Gleitkommawert.");
+    const struct
+    {
+        const char *name;
+        int spalte;
+        QString text;
+        QString meldung;
+    } eingaben[] = {
+        {"leer", Gesamtuebersicht::SpalteErgebnis, QString(), keineZahl},
+        {"Leerzeichen", Gesamtuebersicht::SpalteErgebnis, QStringLiteral("   "), keineZahl},
+        {"Abmeldung x", Gesamtuebersicht::SpalteAbmeldung, QStringLiteral("x"),
+         QStringLiteral("Sie konnen nur   J   eingeben")},
+    };
     for (int seite : {4, 5}) {
-        for (const QString &text : {QString(), QStringLiteral("   ")}) {
+        for (const auto &e : eingaben) {
             for (const char *ausloeser : {"Enter", "Tab", "Seitenwechsel"}) {
-                const QString name = QStringLiteral("%1 %2 %3")
-                                         .arg(seite == 4 ? "nach Name" : "nach Wettbewerben",
-                                              text.isEmpty() ? "leer" : "Leerzeichen", ausloeser);
-                QTest::newRow(qPrintable(name)) << seite << text << QString::fromLatin1(ausloeser);
+                const QString name =
+                    QStringLiteral("%1 %2 %3").arg(seite == 4 ? "nach Name" : "nach Wettbewerben", e.name, ausloeser);
+                QTest::newRow(qPrintable(name))
+                    << seite << e.spalte << e.text << QString::fromLatin1(ausloeser) << e.meldung;
             }
         }
     }
 }
 
-// In both overviews an emptied result is refused as soon as the cell editor hands it on,
-// with the message "Ergebnisse" gives; the cell shows the stored value again and nothing
-// waits to be written.
+// In both overviews a refused cell (an emptied result, a withdrawal mark other than J) is
+// refused as soon as the cell editor hands it on, with the message "Ergebnisse" gives; the
+// cell shows the stored value again and nothing waits to be written.
 void TstMeisterForm::geleerteGesamtzelle()
 {
     QFETCH(int, seite);
+    QFETCH(int, spalte);
     QFETCH(QString, text);
     QFETCH(QString, ausloeser);
+    QFETCH(QString, meldung);
     m_u = std::make_unique<MeisterUmgebung>();
     startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10"), QString(), QString(), QString(),
                              QString(), Veranstaltung, 95.5});
@@ -437,8 +454,9 @@ void TstMeisterForm::geleerteGesamtzelle()
     QVERIFY(QTest::qWaitForWindowActive(f));
     f->ZeigeSeite(seite);
     QTableView *sg = seite == 4 ? f->sg_Alles : f->sg_AllesD;
-    const QModelIndex zelle = sg->model()->index(0, Gesamtuebersicht::SpalteErgebnis);
-    QCOMPARE(zelle.data().toString(), QStringLiteral("95,5"));
+    const QModelIndex zelle = sg->model()->index(0, spalte);
+    const QString gezeigt = zelle.data().toString();
+    QCOMPARE(sg->model()->index(0, Gesamtuebersicht::SpalteErgebnis).data().toString(), QStringLiteral("95,5"));
     sg->setCurrentIndex(zelle);
     sg->edit(zelle);
     auto *editor = qobject_cast<QLineEdit *>(sg->indexWidget(zelle));
@@ -456,12 +474,13 @@ void TstMeisterForm::geleerteGesamtzelle()
         f->ZeigeSeite(1);
     }
     QCoreApplication::processEvents();
-    QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("„“ ist kein gültiger Gleitkommawert.")});
-    QCOMPARE(zelle.data().toString(), QStringLiteral("95,5"));
+    QCOMPARE(m_skript->texte(), QStringList{meldung});
+    QCOMPARE(zelle.data().toString(), gezeigt);
     QVERIFY(!f->gesamtuebersicht().wartet());
     QVERIFY(!sg->indexWidget(zelle));
     f->ZeigeSeite(seite == 4 ? 5 : 4);
     QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("95.5"));
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Abmeldung")), QStringLiteral("N"));
     QCOMPARE(int(m_skript->texte().size()), 1);
 }
 
