@@ -72,6 +72,10 @@ private slots:
 private:
     QLineEdit *ergebnisEditor(const QString &text);
     TMeisterForm *oeffnen();
+    // Adler and Brand start in Luftgewehr, Schützenklasse, for the club: two team members.
+    TMeisterForm *mitZweiLuftgewehrstarts();
+    // Adler starts in Luftgewehr with 95,5 stored; the form is shown.
+    TMeisterForm *mitGespeichertemErgebnis();
 
     std::unique_ptr<DialogSkript> m_skript;
     std::unique_ptr<MeisterUmgebung> m_u;
@@ -98,6 +102,27 @@ TMeisterForm *TstMeisterForm::oeffnen()
     m_form->resize(1000, 700);
     m_form->ZeigeSeite(1);
     return m_form;
+}
+
+TMeisterForm *TstMeisterForm::mitZweiLuftgewehrstarts()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    for (const QString &nr : {Adler, Brand})
+        startAnlegen(m_u->db(), {nr, QStringLiteral("110"), QStringLiteral("10")});
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ?"), {VereinNr});
+    return oeffnen();
+}
+
+TMeisterForm *TstMeisterForm::mitGespeichertemErgebnis()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10"), QString(), QString(), QString(),
+                             QString(), Veranstaltung, 95.5});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    // The caller checks that the window became active.
+    static_cast<void>(QTest::qWaitForWindowActive(f));
+    return f;
 }
 
 void TstMeisterForm::seitenUndGruppen_data()
@@ -165,11 +190,7 @@ void TstMeisterForm::startUeberNavigatorZufuegen()
 
 void TstMeisterForm::mannschaftsseite()
 {
-    m_u = std::make_unique<MeisterUmgebung>();
-    for (const QString &nr : {Adler, Brand})
-        startAnlegen(m_u->db(), {nr, QStringLiteral("110"), QStringLiteral("10")});
-    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ?"), {VereinNr});
-    TMeisterForm *f = oeffnen();
+    TMeisterForm *f = mitZweiLuftgewehrstarts();
     f->ZeigeSeite(3);
     QCOMPARE(f->cx_Wettbewerb->currentText(), QStringLiteral("Luftgewehr"));
     QCOMPARE(f->cx_Klassen->currentText(), QStringLiteral("Schützenklasse"));
@@ -388,12 +409,8 @@ void TstMeisterForm::ergebnisUeberHoechstwert()
 // An emptied result is refused at once with the conversion message; the stored value stays.
 void TstMeisterForm::geleerteErgebniszelle()
 {
-    m_u = std::make_unique<MeisterUmgebung>();
-    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10"), QString(), QString(), QString(),
-                             QString(), Veranstaltung, 95.5});
-    TMeisterForm *f = oeffnen();
-    f->show();
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    TMeisterForm *f = mitGespeichertemErgebnis();
+    QVERIFY(f->isActiveWindow());
     f->ZeigeSeite(6);
     QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
     QVERIFY(ergebnisEditor(QString()));
@@ -446,12 +463,8 @@ void TstMeisterForm::geleerteGesamtzelle()
     QFETCH(QString, text);
     QFETCH(QString, ausloeser);
     QFETCH(QString, meldung);
-    m_u = std::make_unique<MeisterUmgebung>();
-    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10"), QString(), QString(), QString(),
-                             QString(), Veranstaltung, 95.5});
-    TMeisterForm *f = oeffnen();
-    f->show();
-    QVERIFY(QTest::qWaitForWindowActive(f));
+    TMeisterForm *f = mitGespeichertemErgebnis();
+    QVERIFY(f->isActiveWindow());
     f->ZeigeSeite(seite);
     QTableView *sg = seite == 4 ? f->sg_Alles : f->sg_AllesD;
     const QModelIndex zelle = sg->model()->index(0, spalte);
@@ -542,11 +555,7 @@ void TstMeisterForm::enterImErgebnisraster()
 // without the form being opened again.
 void TstMeisterForm::startsZeigenGebildeteMannschaft()
 {
-    m_u = std::make_unique<MeisterUmgebung>();
-    for (const QString &nr : {Adler, Brand})
-        startAnlegen(m_u->db(), {nr, QStringLiteral("110"), QStringLiteral("10")});
-    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ?"), {VereinNr});
-    TMeisterForm *f = oeffnen();
+    TMeisterForm *f = mitZweiLuftgewehrstarts();
     f->ZeigeSeite(2);
     QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
     DatasetModel *m = f->startsModell();
