@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -285,6 +286,8 @@ void TMeisterForm::verbinden()
                     Timer1Timer();
             }, Qt::QueuedConnection);
     });
+    // A click on a tab is seen before the page changes, while the focus is still where it was.
+    connect(pc_Meisterschaft->tabBar(), &QTabBar::tabBarClicked, this, [this] { fokusMerken(); });
     connect(pc_Meisterschaft, &QTabWidget::currentChanged, this, [this] { pc_MeisterschaftChange(); });
     seitenMelden(pc_Meisterschaft);
 }
@@ -353,6 +356,7 @@ void TMeisterForm::startGewaehlt(int zeile)
 void TMeisterForm::ZeigeSeite(int seite)
 {
     if (seite >= 1 && seite <= pc_Meisterschaft->count()) {
+        fokusMerken();
         const QSignalBlocker sperre(pc_Meisterschaft);
         pc_Meisterschaft->setCurrentIndex(seite - 1);
     }
@@ -374,11 +378,14 @@ void TMeisterForm::pc_MeisterschaftChange()
             fehler = std::current_exception();
         }
         if (fehler) {
-            // The message shows over the page that holds the refused value.
+            // The message shows over the page that holds the refused value, and the officer
+            // types on where he was.
             {
                 const QSignalBlocker sperre(pc_Meisterschaft);
                 pc_Meisterschaft->setCurrentWidget(m_vorigeSeite);
             }
+            if (m_fokusVorWechsel && m_vorigeSeite->isAncestorOf(m_fokusVorWechsel))
+                m_fokusVorWechsel->setFocus();
             FehlerZeigen(this, fehler);
             return;
         }
@@ -394,6 +401,23 @@ void TMeisterForm::pc_MeisterschaftChange()
     });
     anzeigen();
     haupt().SetzeNavigator(navigator());
+}
+
+// A cell editor goes when its page is left: its grid stands for it.
+void TMeisterForm::fokusMerken()
+{
+    QWidget *fokus = QApplication::focusWidget();
+    if (!fokus || !isAncestorOf(fokus)) {
+        m_fokusVorWechsel.clear();
+        return;
+    }
+    for (QWidget *w = fokus; w && w != this; w = w->parentWidget()) {
+        if (auto *raster = qobject_cast<QAbstractItemView *>(w)) {
+            fokus = raster;
+            break;
+        }
+    }
+    m_fokusVorWechsel = fokus;
 }
 
 // --- Search ---

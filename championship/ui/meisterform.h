@@ -8,6 +8,7 @@
 #include "startuebersichtseite.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -97,6 +98,7 @@ private:
     QList<MeisterSeite *> seiten() const;
 
     void pc_MeisterschaftChange();
+    void fokusMerken();
     void auswahlZeigen();
     void mitgliedGewaehlt(int zeile);
     void startGewaehlt(int zeile);
@@ -109,6 +111,8 @@ private:
     QList<QTableView *> m_mitgliederRaster;
     QList<QTableView *> m_startsRaster;
     MeisterSeite *m_vorigeSeite = nullptr;
+    // Where the officer typed before a page change: a refused value brings the focus back.
+    QPointer<QWidget> m_fokusVorWechsel;
     int FTicks = 0;
     QString FSuche;
     bool m_sucheWartet = false; // the search waits for the end of an edit

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -378,10 +379,15 @@ void TstMeisterForm::ergebnisUeberHoechstwert()
         // The message shows over the page that holds the value, not over the page chosen.
         int seiteBeiMeldung = -1;
         m_skript->beimZeigen([&](const QString &) { seiteBeiMeldung = f->pc_Meisterschaft->currentIndex(); });
-        f->pc_Meisterschaft->setCurrentIndex(0);
+        QTabBar *reiter = f->pc_Meisterschaft->tabBar();
+        QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(0).center());
         m_skript->beimZeigen({});
         QCOMPARE(seiteBeiMeldung, 5);
         QCOMPARE(f->pc_Meisterschaft->currentIndex(), 5); // kept on the page
+        // The officer types on in the grid he left.
+        auto *starts = f->findChild<QTableView *>(QStringLiteral("gr_ErgStarts"));
+        QWidget *fokus = QApplication::focusWidget();
+        QVERIFY(fokus == starts || starts->isAncestorOf(fokus));
     } else if (ausloeser == QLatin1String("Mitglied")) {
         auto *mitglieder = f->findChild<QTableView *>(QStringLiteral("gr_ErgMitglieder"));
         const int zeile = f->meisterschaft().q_Mitglied().position() == 0 ? 1 : 0;
