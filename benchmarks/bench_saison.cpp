@@ -228,19 +228,16 @@ void bloesPdf(const Berichtsdokument &dok, const QString &pfad)
     for (int s = 0; s < dok.seitenzahl(); ++s) {
         if (s > 0)
             pdf.newPage();
-        for (const Element &e : dok.seiten.at(s)) {
-            if (e.art == Element::Text) {
-                if (erste || !(e.schrift == letzte)) {
-                    p.setFont(e.schrift.qfont());
-                    letzte = e.schrift;
-                    erste = false;
-                }
-                p.drawText(QPointF(e.a.x() * proCm, e.a.y() * proCm), e.text);
-            } else if (e.art == Element::Linie) {
-                p.drawLine(QPointF(e.a.x() * proCm, e.a.y() * proCm), QPointF(e.b.x() * proCm, e.b.y() * proCm));
-            } else {
-                p.fillRect(QRectF(e.a * proCm, e.b * proCm), Qt::lightGray);
+        const Seite &seite = dok.seiten.at(s);
+        for (const Strich &l : seite.linien)
+            p.drawLine(QLineF(l.linie.p1() * proCm, l.linie.p2() * proCm));
+        for (const Element &e : seite.texte) {
+            if (erste || !(e.schrift == letzte)) {
+                p.setFont(e.schrift.qfont());
+                letzte = e.schrift;
+                erste = false;
             }
+            p.drawText(QPointF(e.a.x() * proCm, e.a.y() * proCm), e.text);
         }
     }
 }

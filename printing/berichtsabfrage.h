@@ -38,6 +38,8 @@ struct Berichtszeile
     QString ergebnisText() const;
 };
 
+Q_DECLARE_TYPEINFO(Berichtszeile, Q_RELOCATABLE_TYPE);
+
 // The report query of the print form: the starts of an event whose member, discipline and
 // class exist for that event, each report appending its own conditions and order.
 namespace Berichtsabfrage {

@@ -11,11 +11,12 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <optional>
 
 namespace {
 
 constexpr quint32 kennung = 0x534B4252; // "SKBR"
-constexpr quint16 version = 2; // 2: the paper size
+constexpr quint16 version = 3; // 2: the paper size; 3: a page's areas, lines and texts apart
 
 QDataStream &operator<<(QDataStream &s, const Schrift &f)
 {
@@ -29,17 +30,62 @@ QDataStream &operator>>(QDataStream &s, Schrift &f)
 
 QDataStream &operator<<(QDataStream &s, const Element &e)
 {
-    return s << quint8(e.art) << e.a << e.b << e.wert << quint8(e.ausrichtung) << e.text << e.schrift << e.zelle;
+    return s << e.a << quint8(e.ausrichtung) << e.text << e.schrift << e.zelle;
 }
 
 QDataStream &operator>>(QDataStream &s, Element &e)
 {
-    quint8 art = 0;
     quint8 ausrichtung = 0;
-    s >> art >> e.a >> e.b >> e.wert >> ausrichtung >> e.text >> e.schrift >> e.zelle;
-    e.art = static_cast<Element::Art>(art);
+    s >> e.a >> ausrichtung >> e.text >> e.schrift >> e.zelle;
     e.ausrichtung = static_cast<Ausrichtung>(ausrichtung);
     return s;
+}
+
+QDataStream &operator<<(QDataStream &s, const Strich &l)
+{
+    return s << l.linie << l.breite;
+}
+
+QDataStream &operator>>(QDataStream &s, Strich &l)
+{
+    return s >> l.linie >> l.breite;
+}
+
+QDataStream &operator<<(QDataStream &s, const Flaeche &f)
+{
+    return s << f.rechteck << qint32(f.prozent);
+}
+
+QDataStream &operator>>(QDataStream &s, Flaeche &f)
+{
+    qint32 prozent = 0;
+    s >> f.rechteck >> prozent;
+    f.prozent = prozent;
+    return s;
+}
+
+template <typename T>
+void listeSchreiben(QDataStream &s, const QList<T> &liste)
+{
+    s << static_cast<qint32>(liste.size());
+    for (const T &t : liste)
+        s << t;
+}
+
+// False when the stream broke or the count is no count.
+template <typename T>
+bool listeLesen(QDataStream &s, QList<T> &liste)
+{
+    qint32 n = 0;
+    s >> n;
+    if (n < 0)
+        return false;
+    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
+        T t;
+        s >> t;
+        liste << t;
+    }
+    return s.status() == QDataStream::Ok;
 }
 
 } // namespace
@@ -61,9 +107,8 @@ QStringList Berichtsdokument::texte(int seite) const
     QStringList liste;
     if (seite < 1 || seite > seitenzahl())
         return liste;
-    for (const Element &e : seiten.at(seite - 1))
-        if (e.art == Element::Text)
-            liste << e.text;
+    for (const Element &e : seiten.at(seite - 1).texte)
+        liste << e.text;
     return liste;
 }
 
@@ -71,45 +116,57 @@ void Berichtsdokument::seiteZeichnen(QPainter &painter, int seite) const
 {
     if (seite < 1 || seite > seitenzahl())
         return;
+    const Seite &s = seiten.at(seite - 1);
     const double proCm = painter.device()->logicalDpiX() / 2.54;
+    const auto punkt = [proCm](const QPointF &p) { return p * proCm; };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const Element &e : seiten.at(seite - 1)) {
-        switch (e.art) {
-        case Element::Linie: {
-            // Never thinner than one device dot.
-            QPen stift(Qt::black, std::max(1.0, e.wert * proCm), Qt::SolidLine, Qt::SquareCap);
-            painter.setPen(stift);
-            painter.drawLine(QPointF(e.a.x() * proCm, e.a.y() * proCm), QPointF(e.b.x() * proCm, e.b.y() * proCm));
-            break;
-        }
-        case Element::Flaeche: {
-            const int grau = qBound(0, 255 - static_cast<int>(e.wert * 255 / 100), 255);
-            painter.fillRect(QRectF(e.a * proCm, e.b * proCm), QColor(grau, grau, grau));
-            break;
-        }
-        case Element::Text: {
+    for (const Flaeche &f : s.flaechen) {
+        const int grau = qBound(0, 255 - static_cast<int>(f.prozent * 255 / 100), 255);
+        painter.fillRect(QRectF(punkt(f.rechteck.topLeft()), punkt(f.rechteck.bottomRight())), QColor(grau, grau, grau));
+    }
+    // The lines of one pen width go out as one path.
+    QList<QLineF> zug;
+    for (qsizetype i = 0; i < s.linien.size();) {
+        const double breite = s.linien.at(i).breite;
+        zug.clear();
+        for (; i < s.linien.size() && s.linien.at(i).breite == breite; ++i)
+            zug << QLineF(punkt(s.linien.at(i).linie.p1()), punkt(s.linien.at(i).linie.p2()));
+        // Never thinner than one device dot.
+        painter.setPen(QPen(Qt::black, std::max(1.0, breite * proCm), Qt::SolidLine, Qt::SquareCap));
+        painter.drawLines(zug);
+    }
+    painter.setPen(Qt::black);
+    // The font changes seldom: it is set, and measured, only when it does.
+    const Schrift *schrift = nullptr;
+    std::optional<QFontMetricsF> fm;
+    for (const Element &e : s.texte) {
+        if (!schrift || !(e.schrift == *schrift)) {
+            schrift = &e.schrift;
             const QFont font = e.schrift.qfont();
             painter.setFont(font);
-            painter.setPen(Qt::black);
-            const QFontMetricsF fm(font, painter.device());
-            const double breite = fm.horizontalAdvance(e.text);
-            double x = e.a.x() * proCm;
-            if (e.ausrichtung == Ausrichtung::Mitte)
-                x -= breite / 2;
-            else if (e.ausrichtung == Ausrichtung::Rechts)
-                x -= breite;
-            if (!e.zelle.isEmpty()) {
-                painter.save();
-                painter.setClipRect(QRectF(e.zelle.topLeft() * proCm, e.zelle.bottomRight() * proCm));
-            }
-            painter.drawText(QPointF(x, e.a.y() * proCm), e.text);
-            if (!e.zelle.isEmpty())
-                painter.restore();
-            break;
+            fm.emplace(font, painter.device());
         }
+        const bool zuschneiden = !e.zelle.isEmpty();
+        double breite = 0;
+        if (e.ausrichtung != Ausrichtung::Links || zuschneiden)
+            breite = fm->horizontalAdvance(e.text);
+        double x = e.a.x() * proCm;
+        if (e.ausrichtung == Ausrichtung::Mitte)
+            x -= breite / 2;
+        else if (e.ausrichtung == Ausrichtung::Rechts)
+            x -= breite;
+        // A text inside its cell needs no clip; only one that reaches past it is cut.
+        const QRectF zelle(punkt(e.zelle.topLeft()), punkt(e.zelle.bottomRight()));
+        const bool ragtHinaus = zuschneiden && (x < zelle.left() || x + breite > zelle.right());
+        if (ragtHinaus) {
+            painter.save();
+            painter.setClipRect(zelle);
         }
+        painter.drawText(QPointF(x, e.a.y() * proCm), e.text);
+        if (ragtHinaus)
+            painter.restore();
     }
     painter.restore();
 }
@@ -147,10 +204,10 @@ void Berichtsdokument::speichern(const QString &pfad) const
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_4);
     s << kennung << version << titel << papier << static_cast<qint32>(seiten.size());
-    for (const QList<Element> &seite : seiten) {
-        s << static_cast<qint32>(seite.size());
-        for (const Element &e : seite)
-            s << e;
+    for (const Seite &seite : seiten) {
+        listeSchreiben(s, seite.flaechen);
+        listeSchreiben(s, seite.linien);
+        listeSchreiben(s, seite.texte);
     }
     if (s.status() != QDataStream::Ok)
         throw Fehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(pfad));
@@ -174,18 +231,13 @@ Berichtsdokument Berichtsdokument::laden(const QString &pfad)
     s >> dok.titel >> dok.papier >> anzahl;
     if (anzahl < 0 || !(dok.papier.width() > 0 && dok.papier.height() > 0))
         throw Fehler(QStringLiteral("Die Datei %1 ist keine Druckdatei.").arg(pfad));
-    for (qint32 i = 0; i < anzahl && s.status() == QDataStream::Ok; ++i) {
-        qint32 n = 0;
-        s >> n;
-        QList<Element> seite;
-        for (qint32 j = 0; j < n && s.status() == QDataStream::Ok; ++j) {
-            Element e;
-            s >> e;
-            seite << e;
-        }
+    bool ganz = true;
+    for (qint32 i = 0; i < anzahl && ganz; ++i) {
+        Seite seite;
+        ganz = listeLesen(s, seite.flaechen) && listeLesen(s, seite.linien) && listeLesen(s, seite.texte);
         dok.seiten << seite;
     }
-    if (s.status() != QDataStream::Ok)
+    if (!ganz || s.status() != QDataStream::Ok)
         throw Fehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(pfad));
     return dok;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLineF>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -26,19 +27,47 @@ struct Schrift
 
 enum class Ausrichtung : quint8 { Links, Mitte, Rechts };
 
-// One drawn thing of a page. Positions are centimetres from the page's top left corner.
+// One text of a page (a cell's text, a title, a footer). Positions are centimetres from the
+// page's top left corner.
 struct Element
 {
-    enum Art : quint8 { Text, Linie, Flaeche };
-    Art art = Text;
-    QPointF a;      // text: anchor on the baseline; line: start; area: top left
-    QPointF b;      // line: end; area: bottom right
-    double wert = 0; // line: pen width in cm; area: grey in percent
-    Ausrichtung ausrichtung = Ausrichtung::Links; // text starts at, is centred on or ends at a.x
+    QPointF a;      // anchor on the baseline
+    Ausrichtung ausrichtung = Ausrichtung::Links; // the text starts at, is centred on or ends at a.x
     QString text;
     Schrift schrift;
-    QRectF zelle;   // text is clipped to it (cells of tab stops); empty: not clipped
+    QRectF zelle;   // the text is clipped to it (cells of tab stops); empty: not clipped
 };
+
+// One rule or box line of a page, in centimetres.
+struct Strich
+{
+    QLineF linie;
+    double breite = 0; // pen width
+};
+
+// A grey area of a page (a shaded cell), in centimetres.
+struct Flaeche
+{
+    QRectF rechteck;
+    int prozent = 0; // grey in percent
+};
+
+// One page: its areas lie below its lines, its lines below its texts. A boxed table holds
+// a few hundred box lines per page; they are kept as bare segments and drawn as one path
+// per pen width, so a page is a few hundred texts and a list of lines, not one object for
+// every stroke.
+struct Seite
+{
+    QList<Flaeche> flaechen;
+    QList<Strich> linien;
+    QList<Element> texte;
+};
+
+Q_DECLARE_TYPEINFO(Schrift, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Element, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Strich, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Flaeche, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Seite, Q_RELOCATABLE_TYPE);
 
 // The report file: the pages of a report as drawing elements, written and read back by the
 // preview and the printer. It draws its pages on any painter, so the preview, the printer
@@ -50,7 +79,7 @@ public:
     static constexpr double Hoehe = 29.7;
     static constexpr QSizeF A4{Breite, Hoehe};
 
-    QList<QList<Element>> seiten;
+    QList<Seite> seiten;
     QString titel; // the print job's title
     QSizeF papier = A4; // cm, as the page stands (landscape: wider than high)
 

@@ -23,11 +23,6 @@ const QImage &messflaeche()
     return bild;
 }
 
-QFontMetricsF metrik(const Schrift &schrift)
-{
-    return QFontMetricsF(schrift.qfont(), &messflaeche());
-}
-
 double inCm(double punkte)
 {
     return punkte * 2.54 / messDpi;
@@ -38,24 +33,33 @@ double inCm(double punkte)
 Berichtsschreiber::Berichtsschreiber() = default;
 Berichtsschreiber::~Berichtsschreiber() = default;
 
+const QFontMetricsF &Berichtsschreiber::metrik() const
+{
+    if (!m_metrik || !(m_gemessen == m_schrift)) {
+        m_metrik.emplace(m_schrift.qfont(), &messflaeche());
+        m_gemessen = m_schrift;
+    }
+    return *m_metrik;
+}
+
 double Berichtsschreiber::zeilenhoehe() const
 {
-    return inCm(metrik(m_schrift).lineSpacing());
+    return inCm(metrik().lineSpacing());
 }
 
 double Berichtsschreiber::oberlaenge() const
 {
-    return inCm(metrik(m_schrift).ascent());
+    return inCm(metrik().ascent());
 }
 
 double Berichtsschreiber::unterlaenge() const
 {
-    return inCm(metrik(m_schrift).descent());
+    return inCm(metrik().descent());
 }
 
 double Berichtsschreiber::textBreite(const QString &text) const
 {
-    return inCm(metrik(m_schrift).horizontalAdvance(text));
+    return inCm(metrik().horizontalAdvance(text));
 }
 
 void Berichtsschreiber::beginnen()

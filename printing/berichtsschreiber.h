@@ -2,10 +2,12 @@
 
 #include "berichtsdokument.h"
 
+#include <QFontMetricsF>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // Box lines of a tab cell, combined as a set.
 namespace Rahmen {
@@ -147,6 +149,8 @@ private:
         double links = 0;
     };
     void zelleDrucken(const Zelle &zelle, const QString &text, bool letzte);
+    // The metrics of the current font, made again only when the font changes.
+    const QFontMetricsF &metrik() const;
 
     QSizeF m_papier = Berichtsdokument::A4;
     Schrift m_schrift;
@@ -155,4 +159,6 @@ private:
     int m_tabSchattierung = 0;
     int m_naechsterTab = 0; // the tab the next TAB of this line moves to
     int m_seite = 0;
+    mutable Schrift m_gemessen;
+    mutable std::optional<QFontMetricsF> m_metrik;
 };

@@ -26,7 +26,7 @@ protected:
     void seiteBegonnen() override;
 
 private:
-    QList<Element> &seite();
+    Seite &seite();
 
     Berichtsdokument m_dok;
 };

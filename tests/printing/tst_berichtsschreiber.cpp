@@ -63,21 +63,18 @@ void TstBerichtsschreiber::seitenrahmen()
     }
     // Header italic 10 pt right-aligned at the section's edge; two rules 0.02 inch wide; the
     // footer's version centred at 11 cm from the page's left edge.
-    const QList<Element> &seite = dok.seiten.first();
-    QVERIFY(seite.at(1).schrift.kursiv);
-    QCOMPARE(seite.at(1).schrift.groesse, 10.0);
-    QCOMPARE(seite.at(1).ausrichtung, Ausrichtung::Rechts);
-    QCOMPARE(seite.at(1).a.x(), 19.5);
-    int linien = 0;
-    for (const Element &e : seite)
-        if (e.art == Element::Linie) {
-            ++linien;
-            QCOMPARE(e.wert, 0.0508);
-            QCOMPARE(e.a.x(), 2.0);
-            QCOMPARE(e.b.x(), 19.5);
-        }
-    QCOMPARE(linien, 2);
-    for (const Element &e : seite)
+    const Seite &seite = dok.seiten.first();
+    QVERIFY(seite.texte.at(1).schrift.kursiv);
+    QCOMPARE(seite.texte.at(1).schrift.groesse, 10.0);
+    QCOMPARE(seite.texte.at(1).ausrichtung, Ausrichtung::Rechts);
+    QCOMPARE(seite.texte.at(1).a.x(), 19.5);
+    QCOMPARE(seite.linien.size(), 2);
+    for (const Strich &l : seite.linien) {
+        QCOMPARE(l.breite, 0.0508);
+        QCOMPARE(l.linie.x1(), 2.0);
+        QCOMPARE(l.linie.x2(), 19.5);
+    }
+    for (const Element &e : seite.texte)
         if (e.text.startsWith(QStringLiteral("Version"))) {
             QCOMPARE(e.a.x(), 11.0);
             QCOMPARE(e.ausrichtung, Ausrichtung::Mitte);
@@ -147,18 +144,15 @@ void TstBerichtsschreiber::tabzellen()
     s.drucke(QStringLiteral("\tMüller, Hans\t34"));
     s.drucke(QStringLiteral("\t95,5"));
     QCOMPARE(s.x, 11.1);
-    QList<Element> texte;
-    int linien = 0;
-    for (const Element &e : s.dokument().seiten.first())
-        e.art == Element::Text ? void(texte << e) : void(++linien);
-    QCOMPARE(linien, 9); // two full boxes and one line under the third cell
+    const QList<Element> texte = s.dokument().seiten.first().texte;
+    QCOMPARE(s.dokument().seiten.first().linien.size(), 9); // two full boxes and one line under the third cell
     QCOMPARE(texte.at(0).a.x(), 2.0 + 0.0762);
     QCOMPARE(texte.at(1).a.x(), 9.1);
     QCOMPARE(texte.at(2).a.x(), 11.1 - 0.0762);
     QCOMPARE(texte.at(2).ausrichtung, Ausrichtung::Rechts);
     s.neueZeile();
     s.drucke(QStringLiteral("\tnächste"));
-    QCOMPARE(s.dokument().seiten.first().last().a.x(), 2.0 + 0.0762); // a new line starts at the first tab
+    QCOMPARE(s.dokument().seiten.first().texte.last().a.x(), 2.0 + 0.0762); // a new line starts at the first tab
 }
 
 void TstBerichtsschreiber::zellenTextPasst_data()
@@ -185,8 +179,8 @@ void TstBerichtsschreiber::zellenTextPasst()
     s.tabSetzen({2.0, Ausrichtung::Links, 4.1, 3, rahmen, -1});
     s.drucke(u'\t' + text);
     const Element *zelle = nullptr;
-    for (const Element &e : s.dokument().seiten.first())
-        if (e.art == Element::Text && e.text == text)
+    for (const Element &e : s.dokument().seiten.first().texte)
+        if (e.text == text)
             zelle = &e;
     QVERIFY(zelle);
     QCOMPARE(zelle->schrift.groesse < 10.0, kleiner);
@@ -257,7 +251,10 @@ void TstBerichtsschreiber::dateiUndPdf()
     QCOMPARE(geladen.seitenzahl(), 2);
     QCOMPARE(geladen.titel, QStringLiteral("Ergebniseingabeliste"));
     QCOMPARE(geladen.texte(2), s.dokument().texte(2));
-    QCOMPARE(geladen.seiten.at(0).at(0).a, s.dokument().seiten.at(0).at(0).a);
+    QCOMPARE(geladen.seiten.at(0).texte.at(0).a, s.dokument().seiten.at(0).texte.at(0).a);
+    QCOMPARE(geladen.seiten.at(0).linien.size(), s.dokument().seiten.at(0).linien.size());
+    QCOMPARE(geladen.seiten.at(0).linien.last().linie, s.dokument().seiten.at(0).linien.last().linie);
+    QCOMPARE(geladen.seiten.at(0).linien.last().breite, s.dokument().seiten.at(0).linien.last().breite);
 
     QFile kaputt(dir.filePath(QStringLiteral("kaputt.druck")));
     QVERIFY(kaputt.open(QIODevice::WriteOnly));

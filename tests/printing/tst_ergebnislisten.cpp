@@ -16,10 +16,8 @@ namespace {
 QList<Element> textelemente(const Berichtsdokument &dok)
 {
     QList<Element> liste;
-    for (const QList<Element> &seite : dok.seiten)
-        for (const Element &e : seite)
-            if (e.art == Element::Text)
-                liste << e;
+    for (const Seite &seite : dok.seiten)
+        liste << seite.texte;
     return liste;
 }
 
@@ -131,8 +129,8 @@ void TstErgebnislisten::eingabelisteSeitenumbruch()
     QCOMPARE(dok.seitenzahl(), 2);
     QCOMPARE(dok.texte(2).count(QStringLiteral("Name")), 1); // the column titles again
     QVERIFY(dok.texte(2).contains(QStringLiteral("Seite 2")));
-    for (const Element &e : dok.seiten.at(0))
-        if (e.art == Element::Text && e.text.startsWith(QStringLiteral("Zander")))
+    for (const Element &e : dok.seiten.at(0).texte)
+        if (e.text.startsWith(QStringLiteral("Zander")))
             QVERIFY(e.a.y() < Berichtsdokument::Hoehe - 2.0);
 }
 
@@ -250,12 +248,15 @@ void TstErgebnislisten::a5QuerAlsPdf()
     QCOMPARE(a5.papier, a5quer);
     QVERIFY(a5.seitenzahl() > a4.seitenzahl()); // fewer lines fit on the lower page
     // Every element stays on the paper; the footer sits in the bottom margin of the A5 page.
-    for (const QList<Element> &seite : a5.seiten)
-        for (const Element &e : seite) {
+    for (const Seite &seite : a5.seiten) {
+        for (const Element &e : seite.texte) {
             QVERIFY(e.a.x() <= 21.0 && e.a.y() <= 14.8);
             if (e.text.startsWith(QStringLiteral("Seite ")))
                 QVERIFY(e.a.y() > 14.8 - 2.0);
         }
+        for (const Strich &l : seite.linien)
+            QVERIFY(std::max(l.linie.x1(), l.linie.x2()) <= 21.0 && std::max(l.linie.y1(), l.linie.y2()) <= 14.8);
+    }
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("a5.pdf"));

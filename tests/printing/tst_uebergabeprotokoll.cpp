@@ -275,8 +275,8 @@ void TstUebergabeprotokoll::seitenumbruchWiederholtKopf()
              (QStringList{"Name", "Alter", "Wettbewerb", "Klasse", "MS", "Ergebnis", "Abm."}));
     QVERIFY(zwei.at(kopf + 7).startsWith(QStringLiteral("Zander")));
     // Every row stays inside the section.
-    for (const Element &e : dok.seiten.at(0))
-        if (e.art == Element::Text && e.text.startsWith(QStringLiteral("Zander")))
+    for (const Element &e : dok.seiten.at(0).texte)
+        if (e.text.startsWith(QStringLiteral("Zander")))
             QVERIFY(e.a.y() < Berichtsdokument::Hoehe - 2.0);
 }
 
@@ -287,8 +287,8 @@ void TstUebergabeprotokoll::spaltentitelUngeschnitten()
     Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
     const Berichtsdokument dok = p.papier();
     int titel = 0;
-    for (const Element &e : dok.seiten.at(0)) {
-        if (e.art != Element::Text || e.zelle.isEmpty())
+    for (const Element &e : dok.seiten.at(0).texte) {
+        if (e.zelle.isEmpty())
             continue;
         QVERIFY2(ganzSichtbar(e), qPrintable(e.text));
         ++titel;
