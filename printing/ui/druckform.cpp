@@ -8,6 +8,7 @@
 #include "formulargestalten.h"
 #include "hauptfenster.h"
 #include "ordnerwahl.h"
+#include "seitenansicht.h"
 #include "settings.h"
 #include "uebergabeprotokoll.h"
 #include "vorschausteuerung.h"
@@ -24,7 +25,6 @@
 #include <QPageSize>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -126,7 +126,7 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     ts_Drucken = new QWidget(pc_Druck);
     ts_Drucken->setObjectName(QStringLiteral("ts_Drucken"));
     auto *druckenLayout = new QHBoxLayout(ts_Drucken);
-    sb_Druckvorschau = new QPrintPreviewWidget(m_drucker.get(), ts_Drucken);
+    sb_Druckvorschau = new Seitenansicht(ts_Drucken);
     sb_Druckvorschau->setObjectName(QStringLiteral("sb_Druckvorschau"));
     druckenLayout->addWidget(sb_Druckvorschau, 1);
     auto *rechts = new QVBoxLayout;
@@ -174,11 +174,7 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     rechts->addWidget(bt_Vor);
     pc_Druck->addTab(ts_Drucken, QStringLiteral("Drucken"));
 
-    connect(sb_Druckvorschau, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *drucker) {
-        if (m_dokument)
-            Geschuetzt(this, [&] { m_dokument->drucken(*drucker, 1, m_dokument->seitenzahl()); });
-    });
-    connect(sb_Druckvorschau, &QPrintPreviewWidget::previewChanged, this, &TDruckForm::FilePreviewChange);
+    connect(sb_Druckvorschau, &Seitenansicht::ansichtGeaendert, this, &TDruckForm::FilePreviewChange);
     connect(sb_Zoom, &QSlider::valueChanged, this, &TDruckForm::sb_ZoomChange);
     connect(bt_EEingabe, &QPushButton::clicked, this, &TDruckForm::bt_EEingabeClick);
     connect(bt_MErgebnis, &QPushButton::clicked, this, &TDruckForm::bt_MErgebnisClick);
@@ -192,13 +188,13 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     connect(bt_GanzeSeite, &QPushButton::clicked, this, geschuetzt(this, [this] { bt_GanzeSeiteClick(); }));
     connect(bt_Zurueck, &QPushButton::clicked, this, [this] {
         if (m_dokument && aktuelleSeite() > 1) {
-            sb_Druckvorschau->setCurrentPage(aktuelleSeite() - 1);
+            sb_Druckvorschau->seiteZeigen(aktuelleSeite() - 1);
             FilePreviewChange();
         }
     });
     connect(bt_Vor, &QPushButton::clicked, this, [this] {
         if (m_dokument && aktuelleSeite() < seitenzahl()) {
-            sb_Druckvorschau->setCurrentPage(aktuelleSeite() + 1);
+            sb_Druckvorschau->seiteZeigen(aktuelleSeite() + 1);
             FilePreviewChange();
         }
     });
@@ -253,21 +249,19 @@ int TDruckForm::seitenzahl() const
 
 int TDruckForm::aktuelleSeite() const
 {
-    return m_dokument ? sb_Druckvorschau->currentPage() : 0;
+    return m_dokument ? sb_Druckvorschau->aktuelleSeite() : 0;
 }
 
 double TDruckForm::vorschauZoom() const
 {
-    return m_dokument ? sb_Druckvorschau->zoomFactor() * 100 : m_zoom;
+    return m_dokument ? sb_Druckvorschau->zoom() * 100 : m_zoom;
 }
 
 void TDruckForm::setVorschauZoom(double prozent)
 {
     m_zoom = Vorschau::ZoomBegrenzt(prozent);
-    if (m_dokument) {
-        sb_Druckvorschau->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        sb_Druckvorschau->setZoomFactor(m_zoom / 100);
-    }
+    if (m_dokument)
+        sb_Druckvorschau->zoomSetzen(m_zoom / 100);
 }
 
 // --- Reports ---
@@ -282,13 +276,15 @@ void TDruckForm::bericht(const std::function<Berichtsdokument()> &erstellen)
 {
     m_letzterBericht = erstellen;
     VorschauSchliessen();
+    std::unique_ptr<Berichtsdokument> dok;
     const bool fertig = Geschuetzt(this, [&] {
-        const Berichtsdokument dok = erstellen();
-        dok.speichern(m_druckdatei);
+        dok = std::make_unique<Berichtsdokument>(erstellen());
+        dok->speichern(m_druckdatei);
         dm().Druckdatei = m_druckdatei;
     });
+    // The file just written holds these pages: they are shown without reading it back.
     if (fertig)
-        Geschuetzt(this, [this] { ZeigeVorschau(); });
+        Geschuetzt(this, [&] { vorschauZeigen(std::move(dok)); });
 }
 
 void TDruckForm::bt_EEingabeClick()
@@ -355,11 +351,15 @@ void TDruckForm::bt_PfadClick()
 
 void TDruckForm::ZeigeVorschau()
 {
+    vorschauZeigen(std::make_unique<Berichtsdokument>(Berichtsdokument::laden(dm().Druckdatei)));
+}
+
+void TDruckForm::vorschauZeigen(std::unique_ptr<Berichtsdokument> dokument)
+{
     pc_Druck->setCurrentWidget(ts_Drucken);
-    m_dokument = std::make_unique<Berichtsdokument>(Berichtsdokument::laden(dm().Druckdatei));
+    m_dokument = std::move(dokument);
     m_drucker->setDocName(m_dokument->titel);
-    sb_Druckvorschau->updatePreview();
-    sb_Druckvorschau->setCurrentPage(1);
+    sb_Druckvorschau->dokumentSetzen(m_dokument.get());
     ed_Seite->setText(QStringLiteral("1"));
     sb_Zoom->setValue(dm().settings().GetZoom());
     bt_SeitenbreiteClick();
@@ -374,8 +374,8 @@ void TDruckForm::VorschauSchliessen()
 {
     if (!m_dokument)
         return;
+    sb_Druckvorschau->dokumentSetzen(nullptr);
     m_dokument.reset();
-    sb_Druckvorschau->updatePreview();
     SeitenknoepfeAktualisieren();
 }
 
@@ -419,7 +419,7 @@ void TDruckForm::bt_SeitenbreiteClick()
     if (m_dokument) {
         // A zoom set by the buttons moves the track bar even when the value stays the same.
         m_letzterZoom = -1;
-        sb_Druckvorschau->fitToWidth();
+        sb_Druckvorschau->seitenbreite();
         FilePreviewChange();
     }
 }
@@ -431,7 +431,7 @@ void TDruckForm::bt_GanzeSeiteClick()
         return;
     // A zoom set by the buttons moves the track bar even when the value stays the same.
     m_letzterZoom = -1;
-    sb_Druckvorschau->fitInView();
+    sb_Druckvorschau->ganzeSeite();
     FilePreviewChange();
     dm().settings().SetZoom(static_cast<int>(std::lround(vorschauZoom())));
 }
@@ -442,7 +442,7 @@ void TDruckForm::ed_SeiteExit()
         return;
     const int seite = Vorschau::SeiteAusEingabe(ed_Seite->text(), seitenzahl());
     ed_Seite->setText(QString::number(seite));
-    sb_Druckvorschau->setCurrentPage(seite);
+    sb_Druckvorschau->seiteZeigen(seite);
     FilePreviewChange();
 }
 
@@ -513,8 +513,8 @@ void TDruckForm::bt_DruckerSetupClick()
     }
     if (lief) {
         // The preview starts again on the same file at its first page.
-        sb_Druckvorschau->updatePreview();
-        sb_Druckvorschau->setCurrentPage(1);
+        sb_Druckvorschau->neuZeichnen();
+        sb_Druckvorschau->seiteZeigen(1);
         FilePreviewChange();
     }
 }

@@ -10,10 +10,10 @@
 class QLabel;
 class QLineEdit;
 class QPrinter;
-class QPrintPreviewWidget;
 class QPushButton;
 class QSlider;
 class QTabWidget;
+class Seitenansicht;
 
 // The print form (work form 4): a selection page with one button per output (result entry
 // list, team formation list, handover protocol on paper and as an RTF file, the RTF folder),
@@ -68,7 +68,7 @@ public:
     QLabel *lb_Pfad = nullptr;
     QPushButton *bt_EinzelRTF = nullptr;
     QPushButton *bt_Urkunden = nullptr;
-    QPrintPreviewWidget *sb_Druckvorschau = nullptr;
+    Seitenansicht *sb_Druckvorschau = nullptr;
     QPushButton *bt_Drucken = nullptr;
     QPushButton *bt_DruckerSetup = nullptr;
     QPushButton *bt_Ende = nullptr;
@@ -87,6 +87,7 @@ protected:
 
 private:
     void bericht(const std::function<Berichtsdokument()> &erstellen);
+    void vorschauZeigen(std::unique_ptr<Berichtsdokument> dokument);
     void sb_ZoomChange(int position);
     void FilePreviewChange();
     double vorschauZoom() const; // percent

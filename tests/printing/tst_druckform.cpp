@@ -15,7 +15,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
+#include "seitenansicht.h"
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -103,7 +103,7 @@ void TstDruckForm::protokollInDieVorschau()
     QVERIFY2(m_skript->texte().isEmpty(), qPrintable(m_skript->texte().join(u'|')));
     QCOMPARE(m_form->pc_Druck->currentWidget(), m_form->ts_Drucken);
     QVERIFY(m_form->vorschauLaeuft());
-    QCOMPARE(m_form->sb_Druckvorschau->pageCount(), 1);
+    QCOMPARE(m_form->sb_Druckvorschau->seitenzahl(), 1);
     QCOMPARE(m_form->zoomModus(), 2);
     // One page: no page count, both page buttons off.
     QVERIFY(!m_form->li_DruckAnzahlSeiten->isVisible());
@@ -124,7 +124,7 @@ void TstDruckForm::listenInDieVorschau()
     m_form->bt_EEingabe->click();
     QVERIFY2(m_skript->texte().isEmpty(), qPrintable(m_skript->texte().join(u'|')));
     QVERIFY(m_form->seitenzahl() >= 2);
-    QCOMPARE(m_form->sb_Druckvorschau->pageCount(), m_form->seitenzahl());
+    QCOMPARE(m_form->sb_Druckvorschau->seitenzahl(), m_form->seitenzahl());
     QVERIFY(m_form->li_DruckAnzahlSeiten->isVisible());
     QCOMPARE(m_form->lb_AnzahlSeiten->text(), QStringLiteral("%1 Seiten").arg(m_form->seitenzahl()));
     QVERIFY(m_form->bt_Vor->isEnabled());
@@ -170,18 +170,19 @@ void TstDruckForm::zoom()
 {
     m_u->vollstaendigeMannschaft();
     m_form->bt_Einzel->click();
-    m_form->sb_Zoom->setValue(2);
-    QCOMPARE(m_form->zoomModus(), 0);
-    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), 100);
+    // The page width may already stand at any position but the bottom one.
     m_form->sb_Zoom->setValue(10); // zoom 0: the preview shows 10 percent
-    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), 10);
+    QCOMPARE(m_form->zoomModus(), 0);
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoom() * 100), 10);
+    m_form->sb_Zoom->setValue(2);
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoom() * 100), 100);
     m_form->bt_GanzeSeite->click();
     QCOMPARE(m_form->zoomModus(), 1);
-    const int ganz = qRound(m_form->sb_Druckvorschau->zoomFactor() * 100);
+    const int ganz = qRound(m_form->sb_Druckvorschau->zoom() * 100);
     QCOMPARE(m_u->ini().GetZoom(), ganz);
     // The track bar follows the preview without setting the zoom back.
     QCOMPARE(m_form->sb_Zoom->value(), std::clamp(10 - qRound(10.0 * ganz / 125), 0, 10));
-    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), ganz);
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoom() * 100), ganz);
 }
 
 void TstDruckForm::zoomSchieberBleibtBeimBlaettern()
@@ -195,7 +196,7 @@ void TstDruckForm::zoomSchieberBleibtBeimBlaettern()
     m_form->bt_Vor->click();
     QCOMPARE(m_form->aktuelleSeite(), 2);
     QCOMPARE(m_form->sb_Zoom->value(), 10);
-    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoomFactor() * 100), 10);
+    QCOMPARE(qRound(m_form->sb_Druckvorschau->zoom() * 100), 10);
     m_form->bt_Zurueck->click();
     QCOMPARE(m_form->sb_Zoom->value(), 10);
     QCOMPARE(m_form->zoomModus(), 0);
@@ -357,7 +358,7 @@ void TstDruckForm::einstellungenWaehlenPapier()
     QCOMPARE(m_form->papier(), QSizeF(21.0, 14.8));
     QCOMPARE(m_form->dokument()->papier, QSizeF(21.0, 14.8));
     QVERIFY(m_form->seitenzahl() > a4Seiten);
-    QCOMPARE(m_form->sb_Druckvorschau->pageCount(), m_form->seitenzahl());
+    QCOMPARE(m_form->sb_Druckvorschau->seitenzahl(), m_form->seitenzahl());
     // And so are the next reports.
     m_form->bt_MErgebnis->click();
     QCOMPARE(m_form->dokument()->papier, QSizeF(21.0, 14.8));
