@@ -200,7 +200,16 @@ void Berichtsdokument::drucken(QPagedPaintDevice &geraet, const QList<int> &seit
 
 void Berichtsdokument::speichern(const QString &pfad) const
 {
+    // Room for the whole file at once: a buffer that doubles as it fills would hold twice
+    // the file for a moment.
+    qsizetype groesse = 64;
+    for (const Seite &seite : seiten) {
+        groesse += 12 + seite.flaechen.size() * 36 + seite.linien.size() * 40;
+        for (const Element &e : seite.texte)
+            groesse += 90 + 2 * (e.text.size() + e.schrift.name.size());
+    }
     QByteArray bytes;
+    bytes.reserve(groesse);
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_4);
     s << kennung << version << titel << papier << static_cast<qint32>(seiten.size());

@@ -1,5 +1,7 @@
 #include "papierschreiber.h"
 
+#include <algorithm>
+
 Papierschreiber::Papierschreiber(const QString &titel)
 {
     m_dok.titel = titel;
@@ -25,7 +27,29 @@ void Papierschreiber::textAusgeben(double x, double y, Ausrichtung ausrichtung, 
 
 void Papierschreiber::linieAusgeben(double x1, double y1, double x2, double y2, double breite)
 {
-    seite().linien.append(Strich{QLineF(x1, y1, x2, y2), breite});
+    // The boxes of a table row share their sides and their top and bottom rules: a side
+    // drawn already is not drawn again, and a rule that goes on where one of the last lines
+    // ends lengthens that line. The page looks the same with a third of the strokes.
+    QList<Strich> &linien = seite().linien;
+    const qsizetype bis = std::max<qsizetype>(0, linien.size() - Rueckblick);
+    for (qsizetype i = linien.size() - 1; i >= bis; --i) {
+        Strich &l = linien[i];
+        if (l.breite != breite)
+            continue;
+        if (l.linie == QLineF(x1, y1, x2, y2))
+            return;
+        const bool waagrecht = y1 == y2 && l.linie.y1() == y1 && l.linie.y2() == y1 && l.linie.x1() <= l.linie.x2();
+        const bool senkrecht = x1 == x2 && l.linie.x1() == x1 && l.linie.x2() == x1 && l.linie.y1() <= l.linie.y2();
+        if (waagrecht && x1 == l.linie.x2() && x2 >= x1) {
+            l.linie.setP2(QPointF(x2, y2));
+            return;
+        }
+        if (senkrecht && y1 == l.linie.y2() && y2 >= y1) {
+            l.linie.setP2(QPointF(x2, y2));
+            return;
+        }
+    }
+    linien.append(Strich{QLineF(x1, y1, x2, y2), breite});
 }
 
 void Papierschreiber::flaecheAusgeben(const QRectF &flaeche, int prozent)

@@ -26,6 +26,9 @@ protected:
     void seiteBegonnen() override;
 
 private:
+    // How many of the page's last lines a new line is joined to: a row of boxed cells.
+    static constexpr qsizetype Rueckblick = 16;
+
     Seite &seite();
 
     Berichtsdokument m_dok;

@@ -145,7 +145,18 @@ void TstBerichtsschreiber::tabzellen()
     s.drucke(QStringLiteral("\t95,5"));
     QCOMPARE(s.x, 11.1);
     const QList<Element> texte = s.dokument().seiten.first().texte;
-    QCOMPARE(s.dokument().seiten.first().linien.size(), 9); // two full boxes and one line under the third cell
+    // Two full boxes and one line under the third cell: the shared side is drawn once, the
+    // top and bottom rules run on as one line each.
+    const QList<Strich> &linien = s.dokument().seiten.first().linien;
+    QCOMPARE(linien.size(), 5);
+    const double oben = linien.at(0).linie.y1();
+    const double unten = linien.at(0).linie.y2();
+    const QList<QLineF> erwartet{QLineF(2.0, oben, 2.0, unten), QLineF(8.6, oben, 8.6, unten), QLineF(2.0, oben, 9.6, oben),
+                                 QLineF(2.0, unten, 11.1, unten), QLineF(9.6, oben, 9.6, unten)};
+    for (int i = 0; i < erwartet.size(); ++i) {
+        QCOMPARE(linien.at(i).linie.p1(), erwartet.at(i).p1());
+        QCOMPARE(linien.at(i).linie.p2(), erwartet.at(i).p2());
+    }
     QCOMPARE(texte.at(0).a.x(), 2.0 + 0.0762);
     QCOMPARE(texte.at(1).a.x(), 9.1);
     QCOMPARE(texte.at(2).a.x(), 11.1 - 0.0762);
