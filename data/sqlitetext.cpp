@@ -3,7 +3,9 @@
 #include "win1252.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -104,10 +106,46 @@ void lowerFunktion(sqlite3_context *ctx, int, sqlite3_value **argv)
     ergebnisText(ctx, textArg(argv[0]).toLower());
 }
 
+// The collator's sort keys of the texts a sort met, by their UTF-8 bytes: a sort of many
+// rows asks the collator once per distinct text instead of twice per comparison (names and
+// codes repeat a lot). Comparing two keys gives the collator's order. Emptied when full.
+class Sortierschluessel
+{
+public:
+    const QCollatorSortKey &schluessel(const char *utf8, int laenge)
+    {
+        const QByteArray text = QByteArray::fromRawData(utf8, laenge);
+        auto it = m_schluessel.constFind(text);
+        if (it != m_schluessel.constEnd())
+            return it.value();
+        if (m_schluessel.size() >= hoechstens)
+            m_schluessel.clear();
+        return m_schluessel
+            .emplace(QByteArray(utf8, laenge), deutscheSortierung().sortKey(QString::fromUtf8(utf8, laenge)))
+            .value();
+    }
+
+private:
+    static constexpr qsizetype hoechstens = 20000;
+    QHash<QByteArray, QCollatorSortKey> m_schluessel;
+};
+
 int kollation(void *, int laengeA, const void *a, int laengeB, const void *b)
 {
-    return TextRegeln::vergleichen(QString::fromUtf8(static_cast<const char *>(a), laengeA),
-                                   QString::fromUtf8(static_cast<const char *>(b), laengeB));
+    const auto *textA = static_cast<const char *>(a);
+    const auto *textB = static_cast<const char *>(b);
+    if (laengeA == laengeB && std::memcmp(textA, textB, static_cast<size_t>(laengeA)) == 0)
+        return 0;
+    // As the collator compares: an empty text comes first.
+    if (laengeA == 0 || laengeB == 0)
+        return laengeA == 0 ? -1 : 1;
+    thread_local Sortierschluessel speicher;
+    // A copy: the second look-up may rehash the store (the key itself is shared, not copied).
+    const QCollatorSortKey schluesselA = speicher.schluessel(textA, laengeA);
+    const int r = schluesselA.compare(speicher.schluessel(textB, laengeB));
+    if (r != 0)
+        return r;
+    return TextRegeln::vergleichen(QString::fromUtf8(textA, laengeA), QString::fromUtf8(textB, laengeB));
 }
 
 } // namespace
@@ -126,6 +164,14 @@ int vergleichen(const QString &a, const QString &b)
     const QString fa = falten(a);
     const QString fb = falten(b);
     return fa == fb ? 0 : (fa < fb ? -1 : 1);
+}
+
+bool gleich(const QString &a, const QString &b)
+{
+    // The same as vergleichen() == 0, the cheap part first.
+    if (a == b)
+        return true;
+    return falten(a) == falten(b) && deutscheSortierung().compare(a, b) == 0;
 }
 
 bool passt(const QString &text, const QString &muster, QChar escape)

@@ -10,7 +10,7 @@ struct sqlite3;
 namespace TextRegeln {
 
 int vergleichen(const QString &a, const QString &b);
-inline bool gleich(const QString &a, const QString &b) { return vergleichen(a, b) == 0; }
+bool gleich(const QString &a, const QString &b); // vergleichen() == 0
 
 // SQL LIKE: '%' any run, '_' one character, without regard to case.
 bool passt(const QString &text, const QString &muster, QChar escape = QChar());

@@ -16,6 +16,7 @@ private slots:
     void like_data();
     void like();
     void gleichheitUndSortierung();
+    void kollationWieVergleichen();
     void fehlendeDateiWirdNichtAngelegt();
     void keineDatenbank();
     void ergebnisBleibtGenau();
@@ -72,6 +73,29 @@ void TstDatabase::gleichheitUndSortierung()
     QCOMPARE(reihe, (QStringList{"10", "9", "abel", "Äbel", "Bauer", "Zander"}));
     QVERIFY(TextRegeln::gleich(QStringLiteral("MÜLLER"), QStringLiteral("müller")));
     QVERIFY(!TextRegeln::gleich(QStringLiteral("Muller"), QStringLiteral("Müller")));
+}
+
+// The collation compares through cached sort keys; every pair must come out as the
+// collator itself (with the tie-break on case-folded text) says, and gleich() must agree.
+void TstDatabase::kollationWieVergleichen()
+{
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    const QStringList texte{"", "abel", "Abel", "ABEL", "Äbel", "äbel", "Abels", "Muller", "Müller", "Mueller",
+                            "MÜLLER", "Straße", "Strasse", "STRASSE", "d'Amato", "D'Amato", "Damato", "9", "10",
+                            "x-y", "x y", "xy", "Ölmann", "Oelmann", "Zander", "é", "e", "a\u00ADb", "ab", " "};
+    auto vorzeichen = [](int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); };
+    QSqlQuery q = db.vorbereiten("SELECT CASE WHEN ? = ? COLLATE DEUTSCH THEN 0 WHEN ? < ? COLLATE DEUTSCH THEN -1 ELSE 1 END");
+    for (const QString &a : texte) {
+        for (const QString &b : texte) {
+            Database::bindeUndFuehreAus(q, {a, b, a, b});
+            QVERIFY(q.next());
+            const int erwartet = vorzeichen(TextRegeln::vergleichen(a, b));
+            QVERIFY2(q.value(0).toInt() == erwartet, qPrintable(QStringLiteral("„%1“ / „%2“").arg(a, b)));
+            QCOMPARE(TextRegeln::gleich(a, b), erwartet == 0);
+        }
+    }
 }
 
 void TstDatabase::fehlendeDateiWirdNichtAngelegt()
