@@ -43,10 +43,7 @@ QList<GesamtZeile> Gesamtuebersicht::fuellen(bool nachName)
         }
         z.klasse = m_namen.klasse(q.value(2).toString());
         z.wettbewerb = m_namen.disziplin(disziplin);
-        // A start without a result shows an empty cell, not a 0 that was never entered.
-        z.ergebnis = q.value(3).isNull() ? QString() : ZahlFormatieren(q.value(3).toDouble());
-        z.abmeldung = q.value(4).toString() == QLatin1String("N") ? QString() : QStringLiteral("J");
-        z.waffenGrp = q.value(5).toString();
+        werteSetzen(z, q.value(3), q.value(4), q.value(5));
         z.schluessel = TFehlerInfo(0, mitglNr + u'|' + disziplin + u'|' + q.value(2).toString() + u'|');
         zeilen << z;
         erste = false;
@@ -55,6 +52,34 @@ QList<GesamtZeile> Gesamtuebersicht::fuellen(bool nachName)
     }
     zeilen << GesamtZeile{};
     return zeilen;
+}
+
+void Gesamtuebersicht::werteSetzen(GesamtZeile &z, const QVariant &ergebnis, const QVariant &abmeldung,
+                                   const QVariant &waffenGrp)
+{
+    // A start without a result shows an empty cell, not a 0 that was never entered.
+    z.ergebnis = ergebnis.isNull() ? QString() : ZahlFormatieren(ergebnis.toDouble());
+    z.abmeldung = abmeldung.toString() == QLatin1String("N") ? QString() : QStringLiteral("J");
+    z.waffenGrp = waffenGrp.toString();
+}
+
+bool Gesamtuebersicht::zeileNeuLesen(GesamtZeile &zeile)
+{
+    if (!zeile.schluessel)
+        return false;
+    const QStringList teile = SchluesselZerlegen(*zeile.schluessel, 3);
+    QSqlQuery q = m_dm.OeffneAbfrage(QStringLiteral("SELECT Ergebnis, Abmeldung, WaffenGrp FROM ERGEBNIS WHERE Ident = ? "
+                                                    "AND MitglNr = ? AND Disziplin = ?"),
+                                     {m_dm.AktIdent, teile.value(0), teile.value(1)});
+    if (!q.next())
+        return false;
+    werteSetzen(zeile, q.value(0), q.value(1), q.value(2));
+    return true;
+}
+
+int Gesamtuebersicht::veranstaltung() const
+{
+    return m_dm.AktIdent;
 }
 
 void Gesamtuebersicht::bearbeiten(int spalte, const TFehlerInfo &schluessel, const QString &ergebnis,

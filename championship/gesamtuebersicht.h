@@ -35,6 +35,10 @@ public:
 
     // The rows (the last one empty); empties the pending edit.
     QList<GesamtZeile> fuellen(bool nachName);
+    // Reads the three editable cells of the start row again (after its write), as fuellen()
+    // shows them; false when the start is gone.
+    bool zeileNeuLesen(GesamtZeile &zeile);
+    int veranstaltung() const;
 
     // The officer changed a cell of a start row; the texts are the row's cells 4 to 6 as the
     // grid shows them now. Refuses a withdrawal other than "J" or nothing
@@ -50,6 +54,8 @@ public:
     void verwerfen();
 
 private:
+    static void werteSetzen(GesamtZeile &z, const QVariant &ergebnis, const QVariant &abmeldung, const QVariant &waffenGrp);
+
     TDataModule1 &m_dm;
     Stammnamen m_namen;
     QString m_mitglNr;

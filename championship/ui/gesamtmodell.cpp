@@ -14,6 +14,20 @@ void GesamtModell::setZeilen(QList<GesamtZeile> zeilen, const QColor &fest)
     endResetModel();
 }
 
+void GesamtModell::neuZeigen()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void GesamtModell::zeileSetzen(int zeile, const GesamtZeile &inhalt)
+{
+    if (zeile < 0 || zeile >= m_zeilen.size())
+        return;
+    m_zeilen[zeile] = inhalt;
+    emit dataChanged(index(zeile, 0), index(zeile, Spalten - 1));
+}
+
 QString *GesamtModell::zelle(int zeile, int spalte)
 {
     if (zeile < 0 || zeile >= m_zeilen.size())

@@ -25,6 +25,11 @@ public:
 
     // Replaces every row; the fixed column is painted in the colour given.
     void setZeilen(QList<GesamtZeile> zeilen, const QColor &fest);
+    // Tells the grid the rows are new without changing them: it forgets its current cell and
+    // selection as after setZeilen().
+    void neuZeigen();
+    GesamtZeile zeile(int zeile) const { return m_zeilen.value(zeile); }
+    void zeileSetzen(int zeile, const GesamtZeile &inhalt);
     QString text(int zeile, int spalte) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;

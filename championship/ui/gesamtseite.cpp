@@ -1,6 +1,8 @@
 #include "gesamtseite.h"
 
 #include "aktionswaechter.h"
+#include "database.h"
+#include "datamodule.h"
 #include "dialoge.h"
 #include "gesamtmodell.h"
 #include "gesamtuebersicht.h"
@@ -37,11 +39,28 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
     });
     m_modell->setPruefung([this](int zeile, int spalte, const QString &text) { zelleUebernehmen(zeile, spalte, text); });
     connect(m_raster->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { zelleGewaehlt(); });
+    // What the rows show comes from these tables; a change by anyone but this page's own
+    // write (which updates its row in place) has the next visit read them again.
+    connect(&m_form.meisterschaft().datenmodul().co_Skarbel().melder(), &Aenderungsmelder::tabelleGeaendert, this,
+            [this](const QString &tabelle, const QObject *quelle) {
+                if (quelle == this)
+                    return;
+                for (const char *gezeigt : {"ERGEBNIS", "MITGLIED", "KLASSE", "DISZIPLIN"})
+                    if (tabelle.compare(QLatin1String(gezeigt), Qt::CaseInsensitive) == 0)
+                        m_veraltet = true;
+            });
 }
 
 void GesamtSeite::betreten()
 {
-    fuellen();
+    Gesamtuebersicht &gesamt = m_form.gesamtuebersicht();
+    if (m_veraltet || m_veranstaltung != gesamt.veranstaltung()) {
+        fuellen();
+        return;
+    }
+    // Nothing changed since the rows were read: they are shown afresh, as read.
+    gesamt.verwerfen();
+    zeigen([this] { m_modell->neuZeigen(); });
 }
 
 void GesamtSeite::abschliessen()
@@ -64,13 +83,20 @@ void GesamtSeite::zelleSetzen(int zeile, int spalte)
 void GesamtSeite::fuellen()
 {
     QList<GesamtZeile> zeilen = m_form.gesamtuebersicht().fuellen(m_nachName);
+    m_veraltet = false;
+    m_veranstaltung = m_form.gesamtuebersicht().veranstaltung();
+    zeigen([&] { m_modell->setZeilen(std::move(zeilen), m_raster->palette().color(QPalette::Button)); });
+}
+
+void GesamtSeite::zeigen(const std::function<void()> &zeilenSetzen)
+{
     m_wirdGefuellt = true;
     struct Frei
     {
         bool &b;
         ~Frei() { b = false; }
     } frei{m_wirdGefuellt};
-    m_modell->setZeilen(std::move(zeilen), m_raster->palette().color(QPalette::Button));
+    zeilenSetzen();
     // A column is never narrower than its bold heading ("Ergebnis", "Waff.Gr.").
     const int breiten[] = {40, 150, 200, 150, 55, 40, 50};
     QFont fett = m_raster->horizontalHeader()->font();
@@ -79,6 +105,26 @@ void GesamtSeite::fuellen()
     for (int i = 0; i < GesamtModell::Spalten; ++i)
         m_raster->setColumnWidth(
             i, qMax(breiten[i], kopf.horizontalAdvance(m_modell->headerData(i, Qt::Horizontal).toString()) + 12));
+}
+
+// After this page wrote a start: the order of the rows does not depend on the three columns
+// written, so only the start's row is read again; the grid is then shown afresh as after a
+// full read. A change by anyone else meanwhile reads everything.
+void GesamtSeite::eigenenSchreibvorgangZeigen(int zeile, const GesamtZeile &geschrieben)
+{
+    GesamtZeile neu = m_modell->zeile(zeile);
+    const bool gleicheZeile = neu.schluessel && geschrieben.schluessel
+                              && neu.schluessel->Text == geschrieben.schluessel->Text;
+    if (m_veraltet || m_veranstaltung != m_form.gesamtuebersicht().veranstaltung() || !gleicheZeile
+        || !m_form.gesamtuebersicht().zeileNeuLesen(neu)) {
+        fuellen();
+    } else {
+        m_form.gesamtuebersicht().verwerfen();
+        zeigen([&] {
+            m_modell->zeileSetzen(zeile, neu);
+            m_modell->neuZeigen();
+        });
+    }
 }
 
 // The rules see the row as it would be with the typed text; a refusal reaches the model,
@@ -97,10 +143,17 @@ void GesamtSeite::zelleGewaehlt()
         return;
     const int zeile = m_raster->currentIndex().row();
     const int spalte = m_raster->currentIndex().column();
-    if (Geschuetzt(&m_form, [this] { m_form.gesamtuebersicht().schreiben(); })) {
+    const int geschriebeneZeile = m_bearbeiteteZelle.x();
+    const GesamtZeile geschrieben = m_modell->zeile(geschriebeneZeile);
+    if (Geschuetzt(&m_form, [this] {
+            const Database::Schreibquelle quelle(m_form.meisterschaft().datenmodul().co_Skarbel(), this);
+            m_form.gesamtuebersicht().schreiben();
+        })) {
         // The refill happens once the grid has finished moving its current cell.
-        QTimer::singleShot(0, this, [this, zeile, spalte] {
-            Geschuetzt(&m_form, [&] { fuellen(); });
+        QTimer::singleShot(0, this, [this, zeile, spalte, geschriebeneZeile, geschrieben] {
+            Geschuetzt(&m_form, [&] {
+                eigenenSchreibvorgangZeigen(geschriebeneZeile, geschrieben);
+            });
             zelleSetzen(zeile, spalte);
         });
     } else {

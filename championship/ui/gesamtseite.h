@@ -3,6 +3,9 @@
 #include "meisterseite.h"
 
 #include <QPoint>
+#include <functional>
+
+struct GesamtZeile;
 
 class GesamtModell;
 class QTableView;
@@ -26,6 +29,8 @@ public:
 
 private:
     void fuellen();
+    void zeigen(const std::function<void()> &zeilenSetzen);
+    void eigenenSchreibvorgangZeigen(int zeile, const GesamtZeile &geschrieben);
     void zelleSetzen(int zeile, int spalte);
     void zelleUebernehmen(int zeile, int spalte, const QString &text);
     void zelleGewaehlt();
@@ -35,4 +40,8 @@ private:
     GesamtModell *m_modell = nullptr;
     bool m_wirdGefuellt = false;
     QPoint m_bearbeiteteZelle{-1, -1}; // row, column of the cell changed last
+    // The rows shown were read for this event and no start, member, class or discipline has
+    // changed since (but through this page's own write, which updated its row in place).
+    bool m_veraltet = true;
+    int m_veranstaltung = -1;
 };

@@ -69,6 +69,7 @@ private slots:
     void enterImErgebnisraster();
     void startsZeigenGebildeteMannschaft();
     void andereSeitenZeigenDasGespeicherte();
+    void uebersichtenZeigenJedeAenderung();
 
 private:
     QLineEdit *ergebnisEditor(const QString &text);
@@ -612,6 +613,49 @@ void TstMeisterForm::andereSeitenZeigenDasGespeicherte()
     QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Adler);
     const QModelIndex zelle = f->startsModell()->index(0, f->startsModell()->spalteVon(QStringLiteral("Ergebnis")));
     QCOMPARE(f->startsModell()->data(zelle).toString(), QStringLiteral("355,5"));
+}
+
+// The overviews read their rows again only after a change, yet always show what is stored:
+// their own write, the other overview's, and a change made elsewhere.
+void TstMeisterForm::uebersichtenZeigenJedeAenderung()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    startAnlegen(m_u->db(), {Adler, QStringLiteral("110"), QStringLiteral("10")});
+    startAnlegen(m_u->db(), {Brand, QStringLiteral("110"), QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(4);
+    QTableView *sg = f->sg_Alles;
+    QAbstractItemModel *m = sg->model();
+    const auto zelle = [](QTableView *v, int zeile, int spalte) { return v->model()->index(zeile, spalte); };
+    QCOMPARE(zelle(sg, 1, 1).data().toString(), QStringLiteral("Brand, Carl"));
+    // Its own write: the row shows the value as stored, the grid stays on the cell moved to.
+    m->setData(zelle(sg, 1, 4), QStringLiteral("95,50"));
+    sg->setCurrentIndex(zelle(sg, 0, 4));
+    QCoreApplication::processEvents();
+    QCOMPARE(zelle(sg, 1, 4).data().toString(), QStringLiteral("95,5"));
+    QCOMPARE(sg->currentIndex(), zelle(sg, 0, 4));
+    // The other overview shows it too.
+    f->ZeigeSeite(5);
+    QCOMPARE(zelle(f->sg_AllesD, 1, 4).data().toString(), QStringLiteral("95,5"));
+    // Back without any change: the rows are shown afresh, with no cell chosen.
+    f->ZeigeSeite(4);
+    QVERIFY(!sg->currentIndex().isValid());
+    QCOMPARE(m->rowCount(), 3);
+    // Changes made elsewhere (a start, a member) show at the next visit.
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET Ergebnis = 12 WHERE MitglNr = ?"), {Adler});
+    m_u->db().ausfuehren(QStringLiteral("UPDATE MITGLIED SET Vorname = 'Bert' WHERE MitglNr = ?"), {Adler});
+    QCoreApplication::processEvents();
+    f->ZeigeSeite(5);
+    f->ZeigeSeite(4);
+    QCOMPARE(zelle(sg, 0, 1).data().toString(), QStringLiteral("Adler, Bert"));
+    QCOMPARE(zelle(sg, 0, 4).data().toString(), QStringLiteral("12"));
+    // A change elsewhere before its own write: every row is read again.
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET WaffenGrp = 'X' WHERE MitglNr = ?"), {Adler});
+    m->setData(zelle(sg, 1, 6), QStringLiteral("ab"));
+    sg->setCurrentIndex(zelle(sg, 1, 5));
+    QCoreApplication::processEvents();
+    QCOMPARE(zelle(sg, 0, 6).data().toString(), QStringLiteral("X"));
+    QCOMPARE(zelle(sg, 1, 6).data().toString(), QStringLiteral("AB"));
 }
 
 QTEST_MAIN(TstMeisterForm)
