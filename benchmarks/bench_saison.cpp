@@ -319,7 +319,10 @@ void UebersichtZelleVerlassen(benchmark::State &state)
     int wert = 0;
     QStringList schluessel;
     auto startzeile = [&](int z) { return modell->index(z, 4).data(Qt::UserRole).isValid(); };
-    // The floor: the write of the changed cell.
+    // The floor: the write of the changed cell, through a connection of its own, so the form
+    // does not take it for someone else's change of the starts it shows.
+    Database boden(QStringLiteral("bench_boden"));
+    boden.oeffnen(DataModule1->co_Skarbel().pfad());
     messen(
         state,
         [&] {
@@ -334,9 +337,8 @@ void UebersichtZelleVerlassen(benchmark::State &state)
             zeile += 2;
         },
         [&] {
-            DataModule1->FuehreSqlAus(QStringLiteral("UPDATE ERGEBNIS SET WaffenGrp = ? WHERE Ident = ? AND MitglNr = ? AND Disziplin = ?"),
-                                      {QString::number(wert % 10), DataModule1->AktIdent, schluessel.value(0),
-                                       schluessel.value(1)});
+            boden.ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET WaffenGrp = ? WHERE Ident = ? AND MitglNr = ? AND Disziplin = ?"),
+                             {QString::number(wert % 10), DataModule1->AktIdent, schluessel.value(0), schluessel.value(1)});
         });
 }
 
@@ -447,6 +449,8 @@ void StartSpeichern(benchmark::State &state)
 void Programmstart_Hauptfenster(benchmark::State &state)
 {
     Saison::Umgebung &s = saison(static_cast<int>(state.range(0)));
+    // One program per database: the season's own data module steps aside meanwhile.
+    s.datenmodulSchliessen();
     // The bare window gets the same menu.
     QList<std::pair<QString, QStringList>> menue;
     {
@@ -477,10 +481,8 @@ void Programmstart_Hauptfenster(benchmark::State &state)
             w.show();
             ereignisse();
         },
-        [&] {
-            ereignisse();
-            DataModule1 = &s.dm();
-        });
+        [&] { ereignisse(); });
+    s.datenmodulOeffnen();
 }
 
 // Reading the organiser's files into the database, all tables in one go.

@@ -300,11 +300,23 @@ Umgebung::Umgebung(const Groesse &g) : m_g(g), m_umgebung(std::make_unique<TestU
         einlesen.importieren();
         startsAnlegen(db, g);
     }
+    datenmodulOeffnen();
+    m_dm->settings().SetKlasse(QStringLiteral("N"));
+}
+
+void Umgebung::datenmodulSchliessen()
+{
+    if (DataModule1 == m_dm.get())
+        DataModule1 = nullptr;
+    m_dm.reset();
+}
+
+void Umgebung::datenmodulOeffnen()
+{
     m_dm = std::make_unique<TDataModule1>(Settings(), QStringLiteral("saison"));
     DataModule1 = m_dm.get();
     m_dm->DataModuleCreate();
     m_dm->AktIdent = 1;
-    m_dm->settings().SetKlasse(QStringLiteral("N"));
 }
 
 Umgebung::~Umgebung()

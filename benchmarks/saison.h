@@ -51,6 +51,10 @@ public:
     Umgebung &operator=(const Umgebung &) = delete;
 
     TDataModule1 &dm() { return *m_dm; }
+    // Closes the data module (and so frees the database's lock for a program start) and
+    // opens it again.
+    void datenmodulSchliessen();
+    void datenmodulOeffnen();
     Database &db();
     const Groesse &groesse() const { return m_g; }
     QString ordner() const;
