@@ -12,6 +12,7 @@
 #include "mannschaftsbildung.h"
 #include "meisterschaft.h"
 #include "rasterbearbeitung.h"
+#include "suchebeimtippen.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -21,13 +22,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int suchIntervall = 900; // ms; the search runs on the third tick
-constexpr int suchTicks = 2;
 const QString gruppeStart = QStringLiteral("Start");
 const QString gruppeNeutral = QStringLiteral("Neutral");
 
@@ -166,9 +164,10 @@ void TMeisterForm::aufbauen()
     sg_Alles = ts_Alles->raster();
     sg_AllesD = ts_AllesD->raster();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(suchIntervall);
+    m_suche = new SucheBeimTippen(this, m_meisterschaft->q_Ergebnis(), [this](const QString &text) {
+        Geschuetzt(this, [&] { m_meisterschaft->suchen(text); });
+    });
+    Timer1 = m_suche->timer();
 }
 
 QList<MeisterSeite *> TMeisterForm::seiten() const
@@ -277,15 +276,6 @@ void TMeisterForm::verbinden()
         });
     }
 
-    connect(Timer1, &QTimer::timeout, this, &TMeisterForm::Timer1Timer);
-    // A search that waited for an edit runs once the edit has ended, after the post is done.
-    connect(&m_meisterschaft->q_Ergebnis(), &Dataset::zustandGeaendert, this, [this] {
-        if (m_sucheWartet && !m_meisterschaft->q_Ergebnis().wirdBearbeitet())
-            QMetaObject::invokeMethod(this, [this] {
-                if (m_sucheWartet && !m_meisterschaft->q_Ergebnis().wirdBearbeitet())
-                    Timer1Timer();
-            }, Qt::QueuedConnection);
-    });
     // A click on a tab is seen before the page changes, while the focus is still where it was.
     connect(pc_Meisterschaft->tabBar(), &QTabBar::tabBarClicked, this, [this] { fokusMerken(); });
     connect(pc_Meisterschaft, &QTabWidget::currentChanged, this, [this] { pc_MeisterschaftChange(); });
@@ -424,26 +414,12 @@ void TMeisterForm::fokusMerken()
 
 void TMeisterForm::suchtextGeaendert(const QString &text)
 {
-    FSuche = text;
-    if (!Timer1->isActive()) {
-        FTicks = 0;
-        Timer1->start();
-    }
+    m_suche->textGeaendert(text);
 }
 
 void TMeisterForm::Timer1Timer()
 {
-    ++FTicks;
-    if (FTicks <= suchTicks)
-        return;
-    Timer1->stop();
-    // The search never ends an edit: it waits for the post or cancel (see verbinden()).
-    if (m_meisterschaft->q_Ergebnis().wirdBearbeitet()) {
-        m_sucheWartet = true;
-        return;
-    }
-    m_sucheWartet = false;
-    Geschuetzt(this, [this] { m_meisterschaft->suchen(FSuche); });
+    m_suche->tick();
 }
 
 // --- Closing ---
@@ -476,6 +452,6 @@ bool TMeisterForm::aenderungVorhanden(const Dataset &dataset) const
 
 void TMeisterForm::FormClose()
 {
-    Timer1->stop();
+    m_suche->anhalten();
     m_meisterschaft->schliessen();
 }

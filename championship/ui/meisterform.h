@@ -19,6 +19,7 @@ class Meisterschaft;
 class QTabWidget;
 class QTableView;
 class QTimer;
+class SucheBeimTippen;
 
 // The championship form (work form 2): starts, results and teams of the current event.
 // The rules live in Meisterschaft, Mannschaftsbildung and Gesamtuebersicht; each page has a
@@ -113,8 +114,6 @@ private:
     MeisterSeite *m_vorigeSeite = nullptr;
     // Where the officer typed before a page change: a refused value brings the focus back.
     QPointer<QWidget> m_fokusVorWechsel;
-    int FTicks = 0;
-    QString FSuche;
-    bool m_sucheWartet = false; // the search waits for the end of an edit
+    SucheBeimTippen *m_suche = nullptr;
     bool m_auswahlWirdGesetzt = false;
 };

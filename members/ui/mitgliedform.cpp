@@ -8,6 +8,7 @@
 #include "globalnavigator.h"
 #include "hauptfenster.h"
 #include "mitgliederverwaltung.h"
+#include "suchebeimtippen.h"
 #include "zweiteiligezeile.h"
 
 #include <QButtonGroup>
@@ -27,13 +28,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int suchIntervall = 900; // ms; the search runs on the third tick
-constexpr int suchTicks = 2;
 
 const QString gruppeMitglied = QStringLiteral("Mitglied");
 
@@ -269,9 +267,10 @@ void TMitgliedForm::aufbauen()
     felder->addWidget(pc_HlKlassen, 2);
     seite->addLayout(felder);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(suchIntervall);
+    m_suche = new SucheBeimTippen(this, m_verwaltung->q_Mitglied(), [this](const QString &text) {
+        Geschuetzt(this, [&] { m_verwaltung->suchen(text); });
+    });
+    Timer1 = m_suche->timer();
 
     m_gebunden = {{ed_Name, QStringLiteral("Name")},
                   {ed_Vorname, QStringLiteral("Vorname")},
@@ -412,15 +411,6 @@ void TMitgliedForm::verbinden()
     connect(bt_Auswahl, &QPushButton::clicked, this, &TMitgliedForm::bt_AuswahlClick);
 
     connect(ed_MSuche, &QLineEdit::textChanged, this, &TMitgliedForm::ed_MSucheChange);
-    connect(Timer1, &QTimer::timeout, this, &TMitgliedForm::Timer1Timer);
-    // A search that waited for an edit runs once the edit has ended, after the post is done.
-    connect(&ds, &Dataset::zustandGeaendert, this, [this] {
-        if (m_sucheWartet && !m_verwaltung->q_Mitglied().wirdBearbeitet())
-            QMetaObject::invokeMethod(this, [this] {
-                if (m_sucheWartet && !m_verwaltung->q_Mitglied().wirdBearbeitet())
-                    Timer1Timer();
-            }, Qt::QueuedConnection);
-    });
     connect(pc_Mitglieder, &QTabWidget::currentChanged, this, [this] { pc_MitgliederChange(); });
 
     // Entering any of these controls makes the member navigator the one on display.
@@ -563,27 +553,12 @@ void TMitgliedForm::auswahlZeigen()
 
 void TMitgliedForm::ed_MSucheChange(const QString &text)
 {
-    FSuche = text;
-    if (!Timer1->isActive()) {
-        FTicks = 0;
-        Timer1->start();
-    }
+    m_suche->textGeaendert(text);
 }
 
 void TMitgliedForm::Timer1Timer()
 {
-    ++FTicks;
-    if (FTicks <= suchTicks)
-        return;
-    // The text as it stands now: changes during the burst did not restart the timer.
-    Timer1->stop();
-    // The search never ends an edit: it waits for the post or cancel (see verbinden()).
-    if (m_verwaltung->q_Mitglied().wirdBearbeitet()) {
-        m_sucheWartet = true;
-        return;
-    }
-    m_sucheWartet = false;
-    Geschuetzt(this, [this] { m_verwaltung->suchen(FSuche); });
+    m_suche->tick();
 }
 
 void TMitgliedForm::ZeigeSeite(int seite)
@@ -630,6 +605,6 @@ bool TMitgliedForm::aenderungVorhanden(const Dataset &dataset) const
 
 void TMitgliedForm::FormClose()
 {
-    Timer1->stop();
+    m_suche->anhalten();
     m_verwaltung->schliessen();
 }

@@ -21,6 +21,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class QTimer;
+class SucheBeimTippen;
 
 // The member form (work form 1): the club's members in a grid with a search field, the
 // current member's fields below, and the choice of a higher class. The rules live in
@@ -104,8 +105,6 @@ private:
     DatasetModel *m_modell = nullptr;
     QList<QPair<QLineEdit *, QString>> m_gebunden;
     QList<QLabel *> m_beschriftungen;
-    int FTicks = 0;
-    QString FSuche;
-    bool m_sucheWartet = false; // the search waits for the end of an edit
+    SucheBeimTippen *m_suche = nullptr;
     bool m_auswahlWirdGesetzt = false;
 };
