@@ -33,13 +33,20 @@ double inCm(double punkte)
 Berichtsschreiber::Berichtsschreiber() = default;
 Berichtsschreiber::~Berichtsschreiber() = default;
 
+Berichtsschreiber::Messung &Berichtsschreiber::messung() const
+{
+    if (m_messung && m_messung->schrift == m_schrift)
+        return *m_messung;
+    for (const std::unique_ptr<Messung> &m : m_messungen)
+        if (m->schrift == m_schrift)
+            return *(m_messung = m.get());
+    m_messungen.push_back(std::make_unique<Messung>(Messung{m_schrift, QFontMetricsF(m_schrift.qfont(), &messflaeche()), {}}));
+    return *(m_messung = m_messungen.back().get());
+}
+
 const QFontMetricsF &Berichtsschreiber::metrik() const
 {
-    if (!m_metrik || !(m_gemessen == m_schrift)) {
-        m_metrik.emplace(m_schrift.qfont(), &messflaeche());
-        m_gemessen = m_schrift;
-    }
-    return *m_metrik;
+    return messung().metrik;
 }
 
 double Berichtsschreiber::zeilenhoehe() const
@@ -59,7 +66,16 @@ double Berichtsschreiber::unterlaenge() const
 
 double Berichtsschreiber::textBreite(const QString &text) const
 {
-    return inCm(metrik().horizontalAdvance(text));
+    // A list repeats its ages, disciplines, classes and results on every page: each is
+    // measured once per font.
+    Messung &m = messung();
+    const auto gemessen = m.breiten.constFind(text);
+    if (gemessen != m.breiten.constEnd())
+        return *gemessen;
+    const double breite = inCm(m.metrik.horizontalAdvance(text));
+    if (m.breiten.size() < GemesseneTexte)
+        m.breiten.insert(text, breite);
+    return breite;
 }
 
 void Berichtsschreiber::beginnen()
@@ -140,9 +156,13 @@ void Berichtsschreiber::tabSetzen(const Tabulator &tab)
 
 QString Berichtsschreiber::Einzeilig(const QString &text)
 {
+    const auto trennt = [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; };
+    // Most texts hold none: they are handed on as they are, without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), trennt))
+        return text;
     QString t = text;
     for (QChar &c : t)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
+        if (trennt(c))
             c = u' ';
     return t;
 }

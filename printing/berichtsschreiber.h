@@ -3,11 +3,13 @@
 #include "berichtsdokument.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QList>
 #include <QSizeF>
 #include <QString>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <vector>
 
 // Box lines of a tab cell, combined as a set.
 namespace Rahmen {
@@ -149,7 +151,16 @@ private:
         double links = 0;
     };
     void zelleDrucken(const Zelle &zelle, const QString &text, bool letzte);
-    // The metrics of the current font, made again only when the font changes.
+    // The metrics of a font and the widths of the texts measured in it.
+    struct Messung
+    {
+        Schrift schrift;
+        QFontMetricsF metrik;
+        QHash<QString, double> breiten; // cm
+    };
+    static constexpr qsizetype GemesseneTexte = 4096; // kept per font
+    // The measures of the current font, made once per font.
+    Messung &messung() const;
     const QFontMetricsF &metrik() const;
 
     QSizeF m_papier = Berichtsdokument::A4;
@@ -159,6 +170,6 @@ private:
     int m_tabSchattierung = 0;
     int m_naechsterTab = 0; // the tab the next TAB of this line moves to
     int m_seite = 0;
-    mutable Schrift m_gemessen;
-    mutable std::optional<QFontMetricsF> m_metrik;
+    mutable std::vector<std::unique_ptr<Messung>> m_messungen;
+    mutable Messung *m_messung = nullptr;
 };
