@@ -214,6 +214,19 @@ void Ergebniseingabeliste_Vorschau(benchmark::State &state)
     });
 }
 
+void Mannschaftsliste_Vorschau(benchmark::State &state)
+{
+    // The floor: the list's two queries (the starts in teams, then the single starters).
+    bericht(state, &TDruckForm::bt_MErgebnis, [] {
+        Database &db = DataModule1->co_Skarbel();
+        const int ident = DataModule1->AktIdent;
+        benchmark::DoNotOptimize(
+            Berichtsabfrage::lesen(db, ident, QStringLiteral(" AND E.MDisziplin <> '' ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr,E.Ergebnis DESC")).size()
+            + Berichtsabfrage::lesen(db, ident, QStringLiteral(" AND (E.MDisziplin = '' OR E.Disziplin IS NULL) AND (E.Abmeldung = 'N' OR E.Abmeldung IS NULL)"
+                                                               " ORDER BY E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH")).size());
+    });
+}
+
 // Bare Qt drawing the same pages: every text and line straight onto a PDF writer.
 void bloesPdf(const Berichtsdokument &dok, const QString &pfad)
 {
@@ -555,6 +568,7 @@ int main(int argc, char **argv)
         {"Uebergabeprotokoll_bis_Vorschau", Uebergabeprotokoll_Vorschau},
         {"Ergebniseingabeliste_bis_Vorschau", Ergebniseingabeliste_Vorschau},
         {"Ergebniseingabeliste_PDF", Ergebniseingabeliste_Pdf},
+        {"Mannschaftsliste_bis_Vorschau", Mannschaftsliste_Vorschau},
         {"Uebersicht_wechseln", UebersichtWechseln},
         {"Uebersicht_Zelle_verlassen", UebersichtZelleVerlassen},
         {"Neuzugang_ausfuehren_und_loeschen", NeuzugangAusfuehren},
