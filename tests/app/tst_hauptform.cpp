@@ -1,5 +1,6 @@
 #include "shellumgebung.h"
 
+#include "bildschirmbox.h"
 #include "dialoge.h"
 #include "globalnavigator.h"
 #include "meisterform.h"
@@ -21,7 +22,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolBox>
 #include <QtTest>
 
@@ -728,29 +728,12 @@ void TstHauptForm::austauschMeldungIstSchlicht()
     h->ImportDialog = [](QWidget *, int) { return true; };
     // The box on the screen this time.
     m_skript.reset();
-    QString gezeigt;
-    QString titel;
-    QMessageBox::Icon symbol = QMessageBox::Critical;
-    QMessageBox::StandardButtons knoepfe;
-    QTimer warten;
-    connect(&warten, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        warten.stop();
-        gezeigt = box->text();
-        titel = box->windowTitle();
-        symbol = box->icon();
-        knoepfe = box->standardButtons();
-        box->accept();
-    });
-    warten.start(10);
-    (modus == 1 ? h->mi_Import : h->mi_Veranstalter)->trigger();
-    QCOMPARE(gezeigt, Dialoge::anzeigetext(text));
-    QVERIFY(!gezeigt.contains(u'\r'));
-    QCOMPARE(titel, QStringLiteral("Kadrelon an den Kreis"));
-    QCOMPARE(symbol, QMessageBox::NoIcon);
-    QCOMPARE(knoepfe, QMessageBox::StandardButtons(QMessageBox::Ok));
+    const GezeigteBox g = boxAnsehen([&] { (modus == 1 ? h->mi_Import : h->mi_Veranstalter)->trigger(); }, QMessageBox::Ok);
+    QCOMPARE(g.text, Dialoge::anzeigetext(text));
+    QVERIFY(!g.text.contains(u'\r'));
+    QCOMPARE(g.titel, QStringLiteral("Kadrelon an den Kreis"));
+    QCOMPARE(g.symbol, QMessageBox::NoIcon);
+    QCOMPARE(g.knoepfe, QMessageBox::StandardButtons(QMessageBox::Ok));
     QVERIFY(HauptForm == nullptr);
 }
 

@@ -1,9 +1,6 @@
+#include "bildschirmbox.h"
 #include "dialoge.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 // How the real boxes look: caption, symbol, buttons and the button Enter would press.
@@ -17,40 +14,6 @@ private slots:
     void bestaetigungHatNurJa();
     void zeilenumbrueche_data();
     void zeilenumbrueche();
-
-private:
-    struct Gesehen
-    {
-        QString titel;
-        QString text;
-        QMessageBox::StandardButton vorgabe = QMessageBox::NoButton;
-        QMessageBox::Icon symbol = QMessageBox::NoIcon;
-    };
-
-    // Runs one box on the screen, notes what it shows and answers "No" (a notice "OK").
-    template<typename Aufruf>
-    Gesehen ansehen(Aufruf aufruf)
-    {
-        Gesehen g;
-        QTimer warten;
-        connect(&warten, &QTimer::timeout, this, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            warten.stop();
-            g.titel = box->windowTitle();
-            g.symbol = box->icon();
-            g.text = box->text();
-            g.vorgabe = box->standardButton(box->defaultButton());
-            if (QAbstractButton *nein = box->button(QMessageBox::No))
-                nein->click();
-            else
-                box->buttons().first()->click();
-        });
-        warten.start(10);
-        aufruf();
-        return g;
-    }
 };
 
 void TstDialoge::fragen_data()
@@ -68,7 +31,7 @@ void TstDialoge::fragen()
     QFETCH(QString, titel);
     QFETCH(int, vorgabe);
     bool antwort = true;
-    const Gesehen g = ansehen([&] {
+    const GezeigteBox g = boxAnsehen([&] {
         antwort = neinVorgewaehlt
                       ? Dialoge::frageNeinVorgewaehlt(nullptr, QStringLiteral("Löschen?"), QStringLiteral("Datenimport"))
                       : Dialoge::frage(nullptr, QStringLiteral("Weiter?"));
@@ -81,22 +44,10 @@ void TstDialoge::fragen()
 
 void TstDialoge::bestaetigungHatNurJa()
 {
-    QMessageBox::StandardButtons knoepfe;
-    QMessageBox::Icon symbol = QMessageBox::NoIcon;
-    QTimer warten;
-    connect(&warten, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        warten.stop();
-        knoepfe = box->standardButtons();
-        symbol = box->icon();
-        box->button(QMessageBox::Yes)->click();
-    });
-    warten.start(10);
-    Dialoge::bestaetigung(nullptr, QStringLiteral("Erstellt."));
-    QCOMPARE(knoepfe, QMessageBox::StandardButtons(QMessageBox::Yes));
-    QCOMPARE(symbol, QMessageBox::Question);
+    const GezeigteBox g =
+        boxAnsehen([] { Dialoge::bestaetigung(nullptr, QStringLiteral("Erstellt.")); }, QMessageBox::Yes);
+    QCOMPARE(g.knoepfe, QMessageBox::StandardButtons(QMessageBox::Yes));
+    QCOMPARE(g.symbol, QMessageBox::Question);
 }
 
 void TstDialoge::zeilenumbrueche_data()
@@ -133,7 +84,7 @@ void TstDialoge::zeilenumbrueche()
     QFETCH(QString, text);
     QFETCH(QString, gezeigt);
     QFETCH(bool, istFrage);
-    const Gesehen g = ansehen([&] {
+    const GezeigteBox g = boxAnsehen([&] {
         if (istFrage)
             Dialoge::frage(nullptr, text);
         else
