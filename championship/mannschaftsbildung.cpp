@@ -8,6 +8,7 @@
 #include "schtools.h"
 #include "sqlitetext.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <tuple>
@@ -308,9 +309,18 @@ void Mannschaftsbildung::pruefen(Rueckmeldung &rueckmeldung)
         zeilen << Team{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
     rueckmeldung.statusText(QStringLiteral("Prüfung der Mannschaften"));
 
+    // Thousands of teams share a few dozen admissions: each is read once.
+    QHash<std::pair<QString, QString>, int> wertung;
+    auto anzWertung = [&](const QString &disziplin, const QString &klasse) {
+        const std::pair<QString, QString> schluessel{disziplin, klasse};
+        auto it = wertung.constFind(schluessel);
+        if (it == wertung.constEnd())
+            it = wertung.insert(schluessel, zulassung(disziplin, klasse).anzWertung);
+        return it.value();
+    };
     auto abschliessen = [&](const Team &team, int anzahl) {
         const auto &[verein, disziplin, klasse, nummer] = team;
-        if (anzahl == zulassung(disziplin, klasse).anzWertung)
+        if (anzahl == anzWertung(disziplin, klasse))
             return;
         const QString text = QString::number(anzahl) + QStringLiteral(" /  ") + m_namen.disziplin(disziplin)
                              + QStringLiteral("  ") + m_namen.klasse(klasse) + QStringLiteral("  Mannsch. ") + nummer;
