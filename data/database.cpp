@@ -73,6 +73,13 @@ void Database::verbinden(const QString &pfad, bool lesbarkeitPruefen)
     m_pfad = pfad;
     m_tiefe = 0;
     m_inTransaktion.clear();
+    {
+        // SQLite's page cache defaults to 2 MB: a big club's starts joined with its members
+        // and sorted would then read most pages from the file again and again. The cache
+        // grows only as far as it is used.
+        QSqlQuery cache(db);
+        cache.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    }
     if (lesbarkeitPruefen) {
         // SQLite opens any file lazily; reading the schema tells a database from other files.
         QString text;
