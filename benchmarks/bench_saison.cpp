@@ -8,6 +8,7 @@
 // first preview page under 1 s and its PDF at most 1.5x bare Qt, a report's peak memory under
 // 150 MB, the start at most 1.5x the bare window, reading at most 3x the shell; at 4x the data
 // no action above 4.5x its 1x time.
+#include "anwendung.h"
 #include "austauschkontext.h"
 #include "berichtsabfrage.h"
 #include "berichtsdokument.h"
@@ -15,6 +16,7 @@
 #include "datamodule.h"
 #include "druckform.h"
 #include "fehlerinfo.h"
+#include "formulargestalten.h"
 #include "ergebnislisten.h"
 #include "gesamtuebersicht.h"
 #include "hauptfenster.h"
@@ -23,6 +25,7 @@
 #include "mannschaftsbildung.h"
 #include "meisterform.h"
 #include "meisterschaft.h"
+#include "programmordner.h"
 #include "programmstart.h"
 #include "rueckmeldung.h"
 #include "saison.h"
@@ -30,6 +33,7 @@
 #include "startdateneinlesen.h"
 #include "testumgebung.h"
 #include "uebergabeprotokoll.h"
+#include "uebersetzung.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -49,6 +53,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -296,11 +301,20 @@ struct Meisterform
     }
 };
 
-void UebersichtWechseln(benchmark::State &state)
+// Switches between the two overviews. Without a change in between a page shows the rows it
+// read before; after one (a start changed elsewhere, untimed) it reads them all again.
+void uebersichtWechseln(benchmark::State &state, bool nachAenderung)
 {
     saison(static_cast<int>(state.range(0)));
     Meisterform m([](TMeisterForm &f) -> QWidget * { return f.ts_Starts; });
     bool alles = false;
+    if (!nachAenderung) {
+        // Each page read once.
+        m.form->pc_Meisterschaft->setCurrentWidget(m.form->ts_Alles);
+        m.form->pc_Meisterschaft->setCurrentWidget(m.form->ts_AllesD);
+        ereignisse();
+    }
+    int wert = 0;
     // The floor: the overview's query, every row read.
     messen(
         state,
@@ -319,7 +333,25 @@ void UebersichtWechseln(benchmark::State &state)
             while (q.next())
                 n += static_cast<int>(q.value(6).toString().size());
             benchmark::DoNotOptimize(n);
+        },
+        [&] {
+            if (nachAenderung) {
+                DataModule1->FuehreSqlAus(QStringLiteral("UPDATE ERGEBNIS SET WaffenGrp = ? WHERE Ident = ? AND rowid = "
+                                                         "(SELECT MIN(rowid) FROM ERGEBNIS WHERE Ident = ?)"),
+                                          {QString::number(++wert % 10), DataModule1->AktIdent, DataModule1->AktIdent});
+                ereignisse();
+            }
         });
+}
+
+void UebersichtWechseln(benchmark::State &state)
+{
+    uebersichtWechseln(state, false);
+}
+
+void UebersichtNachAenderung(benchmark::State &state)
+{
+    uebersichtWechseln(state, true);
 }
 
 void UebersichtZelleVerlassen(benchmark::State &state)
@@ -458,43 +490,116 @@ void StartSpeichern(benchmark::State &state)
         });
 }
 
-// The program's start with this season, until the main window is painted.
+// The program's start with this season, from the process start until the main window is
+// painted, beside a bare Qt window with the same menu, started the same way: both are this
+// program started again (see kindprozess()), and each tells when its window is painted.
+constexpr const char *programmstartArg = "--programmstart";
+constexpr const char *blossesFensterArg = "--blosses-fenster";
+constexpr char gezeigt[] = "gezeigt\n";
+
+void meldenUndWarten()
+{
+    ereignisse();
+    std::fputs(gezeigt, stdout);
+    std::fflush(stdout);
+}
+
+// Runs a start as a child of its own; -1 when the arguments ask for none.
+int kindprozess(int argc, char **argv)
+{
+    if (argc != 3)
+        return -1;
+    const QByteArray art = argv[1];
+    const QString pfad = QString::fromLocal8Bit(argv[2]);
+    if (art == programmstartArg) {
+        // As the program's own main() does.
+        Programmordner::setzen(pfad);
+        Anwendung anwendung(argc, argv);
+        DeutscheFormateSetzen();
+        DeutscheUebersetzungLaden(anwendung);
+        SchriftSetzen();
+        Programmstart start;
+        if (!start.laeuft())
+            return 1;
+        meldenUndWarten();
+        return 0;
+    }
+    if (art == blossesFensterArg) {
+        QApplication app(argc, argv);
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::ReadOnly))
+            return 1;
+        QMainWindow w;
+        for (const QByteArray &zeile : datei.readAll().split('\n')) {
+            const QStringList teile = QString::fromUtf8(zeile).split(u'\t');
+            if (teile.value(0).isEmpty())
+                continue;
+            QMenu *m = w.menuBar()->addMenu(teile.at(0));
+            for (const QString &e : teile.mid(1))
+                m->addAction(e);
+        }
+        w.show();
+        meldenUndWarten();
+        return 0;
+    }
+    return -1;
+}
+
+// Seconds from the start of the child until it has painted its window.
+double startzeit(const QStringList &argumente, benchmark::State &state)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), argumente);
+    QByteArray gelesen;
+    while (!gelesen.contains(gezeigt) && p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(-1);
+        gelesen += p.readAllStandardOutput();
+    }
+    const double s = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    p.waitForFinished(-1);
+    if (!gelesen.contains(gezeigt))
+        state.SkipWithError("Der Start zeigte kein Fenster.");
+    return s;
+}
+
 void Programmstart_Hauptfenster(benchmark::State &state)
 {
     Saison::Umgebung &s = saison(static_cast<int>(state.range(0)));
     // One program per database: the season's own data module steps aside meanwhile.
     s.datenmodulSchliessen();
     // The bare window gets the same menu.
-    QList<std::pair<QString, QStringList>> menue;
+    QTemporaryDir ordner;
+    const QString menue = ordner.filePath(QStringLiteral("menue.txt"));
     {
         Programmstart start;
         ereignisse();
+        QStringList zeilen;
         for (QAction *a : start.haupt()->menuBar()->actions()) {
-            QStringList eintraege;
+            QStringList eintraege{a->text()};
             if (a->menu())
                 for (QAction *e : a->menu()->actions())
                     eintraege << e->text();
-            menue << std::pair{a->text(), eintraege};
+            zeilen << eintraege.join(u'\t');
         }
+        QFile datei(menue);
+        if (datei.open(QIODevice::WriteOnly))
+            datei.write(zeilen.join(u'\n').toUtf8());
     }
     ereignisse();
-    messen(
-        state,
-        [&] {
-            Programmstart start;
-            ereignisse();
-        },
-        [&] {
-            QMainWindow w;
-            for (const auto &[titel, eintraege] : menue) {
-                QMenu *m = w.menuBar()->addMenu(titel);
-                for (const QString &e : eintraege)
-                    m->addAction(e);
-            }
-            w.show();
-            ereignisse();
-        },
-        [&] { ereignisse(); });
+    double a = 0;
+    double b = 0;
+    for (auto _ : state) {
+        const double zeit = startzeit({QLatin1String(programmstartArg), s.ordner()}, state);
+        state.SetIterationTime(zeit);
+        a += zeit;
+        b += startzeit({QLatin1String(blossesFensterArg), menue}, state);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["Boden_ms"] = b / n * 1000;
+    state.counters["xBoden"] = b > 0 ? a / b : 0;
     s.datenmodulOeffnen();
 }
 
@@ -557,6 +662,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int kind = kindprozess(argc, argv); kind >= 0)
+        return kind;
     QApplication app(argc, argv);
     QList<int> faktoren;
     for (const QString &f : qEnvironmentVariable("SKARBEL_FAKTOREN", QStringLiteral("1,4")).split(u','))
@@ -570,6 +677,7 @@ int main(int argc, char **argv)
         {"Ergebniseingabeliste_PDF", Ergebniseingabeliste_Pdf},
         {"Mannschaftsliste_bis_Vorschau", Mannschaftsliste_Vorschau},
         {"Uebersicht_wechseln", UebersichtWechseln},
+        {"Uebersicht_nach_Aenderung", UebersichtNachAenderung},
         {"Uebersicht_Zelle_verlassen", UebersichtZelleVerlassen},
         {"Neuzugang_ausfuehren_und_loeschen", NeuzugangAusfuehren},
         {"Start_speichern", StartSpeichern},
