@@ -127,7 +127,9 @@ void Seitenansicht::anpassen()
         // The page runs below the area: the vertical scroll bar takes its width.
         zoom = (flaeche.width() - verticalScrollBar()->sizeHint().width() - 2 * Rand) / breiteBei1;
     }
-    m_zoom = std::max(zoom, 0.01);
+    // Whole dots per inch, rounded down, so the page drawn never needs a scroll bar sideways.
+    const double dpi = std::max(1.0, std::floor(logicalDpiX() * zoom));
+    m_zoom = dpi / logicalDpiX();
 }
 
 void Seitenansicht::bereicheSetzen()

@@ -105,15 +105,25 @@ void TstSeitenansicht::anpassen()
     ansicht.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ansicht));
     ansicht.dokumentSetzen(&dok);
-    const auto breiteBei = [&](double zoom) { return 21.0 * ansicht.logicalDpiX() * zoom / 2.54; };
-    const auto hoeheBei = [&](double zoom) { return 29.7 * ansicht.logicalDpiX() * zoom / 2.54; };
+    // The page and its 6-px margins at a zoom; the fit is the largest whole number of dots per
+    // inch at which the page fits, so one dot per inch more must not fit.
+    const double dpi = ansicht.logicalDpiX();
+    const auto breiteBei = [&](double zoom) { return 21.0 * dpi * zoom / 2.54 + 12; };
+    const auto hoeheBei = [&](double zoom) { return 29.7 * dpi * zoom / 2.54 + 12; };
+    const auto hoeheGefuellt = [&] {
+        const int h = ansicht.viewport()->height();
+        return hoeheBei(ansicht.zoom()) <= h && hoeheBei(ansicht.zoom() + 1 / dpi) > h;
+    };
+    const auto breiteGefuellt = [&] {
+        const int b = ansicht.viewport()->width();
+        return breiteBei(ansicht.zoom()) <= b && breiteBei(ansicht.zoom() + 1 / dpi) > b;
+    };
 
     ansicht.ganzeSeite();
-    QVERIFY(hoeheBei(ansicht.zoom()) <= ansicht.viewport()->height());
-    QVERIFY(hoeheBei(ansicht.zoom()) >= ansicht.viewport()->height() - 14);
+    QVERIFY(hoeheGefuellt());
     // The whole page is fitted again when the area changes its size.
     ansicht.resize(500, 700);
-    QTRY_VERIFY(hoeheBei(ansicht.zoom()) >= ansicht.viewport()->height() - 14);
+    QTRY_VERIFY(hoeheGefuellt());
 
     // The page width fills the area beside the scroll bar the long page needs.
     ansicht.resize(500, 400);
@@ -121,8 +131,8 @@ void TstSeitenansicht::anpassen()
     for (const QSize &groesse : {QSize(500, 400), QSize(600, 400)}) {
         ansicht.resize(groesse);
         QTRY_VERIFY(ansicht.verticalScrollBar()->isVisible());
-        QTRY_VERIFY(breiteBei(ansicht.zoom()) >= ansicht.viewport()->width() - 14);
-        QVERIFY(breiteBei(ansicht.zoom()) <= ansicht.viewport()->width());
+        QTRY_VERIFY(breiteGefuellt());
+        QVERIFY(!ansicht.horizontalScrollBar()->isVisible());
     }
 
     // A zoom of its own ends the fitting.
