@@ -45,7 +45,7 @@ QList<GesamtZeile> Gesamtuebersicht::fuellen(bool nachName)
         z.wettbewerb = m_namen.disziplin(disziplin);
         werteSetzen(z, q.value(3), q.value(4), q.value(5));
         z.schluessel = TFehlerInfo(0, mitglNr + u'|' + disziplin + u'|' + q.value(2).toString() + u'|');
-        zeilen << z;
+        zeilen << std::move(z);
         erste = false;
         vorigesMitglied = mitglNr;
         vorigeDisziplin = disziplin;

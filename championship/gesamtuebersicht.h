@@ -21,6 +21,8 @@ struct GesamtZeile
     QString waffenGrp;
     std::optional<TFehlerInfo> schluessel; // "MitglNr|Disziplin|EKlasse|"
 };
+// Texts only: a list of many thousand rows grows by moving memory, not by copying each row.
+Q_DECLARE_TYPEINFO(GesamtZeile, Q_RELOCATABLE_TYPE);
 
 // The two overall overviews of the event's starts (by member, by discipline and class) and
 // the write-back of a changed result, withdrawal mark or weapon group. The pending edit
