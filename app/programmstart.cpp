@@ -2,8 +2,10 @@
 
 #include "aktionswaechter.h"
 #include "datamodule.h"
+#include "formulargestalten.h"
 #include "hauptform.h"
 #include "settings.h"
+#include "uebersetzung.h"
 
 Programmstart::Programmstart()
 {
@@ -31,6 +33,13 @@ Programmstart::Programmstart()
     m_haupt = new THauptForm;
     m_haupt->show();
     Geschuetzt(m_haupt, [this] { m_haupt->OptionenFormAnlegen(); });
+}
+
+void Programmstart::anwendungEinrichten(QCoreApplication &anwendung)
+{
+    DeutscheFormateSetzen();
+    DeutscheUebersetzungLaden(anwendung);
+    SchriftSetzen();
 }
 
 Programmstart::~Programmstart()

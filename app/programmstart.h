@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+class QCoreApplication;
 class TDataModule1;
 
 // The program's start, in its fixed order:
@@ -21,6 +22,9 @@ class Programmstart
 public:
     Programmstart();
     ~Programmstart();
+    // What the application gets before the start: German formats, Qt's German texts and the
+    // program's font.
+    static void anwendungEinrichten(QCoreApplication &anwendung);
     Programmstart(const Programmstart &) = delete;
     Programmstart &operator=(const Programmstart &) = delete;
 

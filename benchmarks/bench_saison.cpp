@@ -16,7 +16,6 @@
 #include "datamodule.h"
 #include "druckform.h"
 #include "fehlerinfo.h"
-#include "formulargestalten.h"
 #include "ergebnislisten.h"
 #include "gesamtuebersicht.h"
 #include "hauptfenster.h"
@@ -33,7 +32,6 @@
 #include "startdateneinlesen.h"
 #include "testumgebung.h"
 #include "uebergabeprotokoll.h"
-#include "uebersetzung.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -515,9 +513,7 @@ int kindprozess(int argc, char **argv)
         // As the program's own main() does.
         Programmordner::setzen(pfad);
         Anwendung anwendung(argc, argv);
-        DeutscheFormateSetzen();
-        DeutscheUebersetzungLaden(anwendung);
-        SchriftSetzen();
+        Programmstart::anwendungEinrichten(anwendung);
         Programmstart start;
         if (!start.laeuft())
             return 1;
