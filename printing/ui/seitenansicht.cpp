@@ -69,18 +69,17 @@ void Seitenansicht::zoomSetzen(double faktor)
 
 void Seitenansicht::seitenbreite()
 {
-    m_anpassung = Anpassung::Seitenbreite;
-    const double vorher = m_zoom;
-    anpassen();
-    bereicheSetzen();
-    viewport()->update();
-    if (m_zoom != vorher)
-        emit ansichtGeaendert();
+    anpassungSetzen(Anpassung::Seitenbreite);
 }
 
 void Seitenansicht::ganzeSeite()
 {
-    m_anpassung = Anpassung::GanzeSeite;
+    anpassungSetzen(Anpassung::GanzeSeite);
+}
+
+void Seitenansicht::anpassungSetzen(Anpassung anpassung)
+{
+    m_anpassung = anpassung;
     const double vorher = m_zoom;
     anpassen();
     bereicheSetzen();

@@ -46,6 +46,7 @@ protected:
 private:
     double pixelProCm(double zoom) const;
     QSize seitenGroesse(double zoom) const; // pixels
+    void anpassungSetzen(Anpassung anpassung);
     void anpassen();
     void bereicheSetzen();
     const QImage &seitenbild();
