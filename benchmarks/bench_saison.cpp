@@ -419,6 +419,34 @@ void MitgliedWaehlen(benchmark::State &state)
         });
 }
 
+// The search by name on the page "Starts" once its wait is over: in turn a few members and,
+// with the empty text, the whole list.
+void SucheStarts(benchmark::State &state)
+{
+    saison(static_cast<int>(state.range(0)));
+    Starts st;
+    int i = 0;
+    QString muster;
+    // The floor: the search's query, every row read.
+    messen(
+        state,
+        [&] {
+            const QString text = ++i % 2 ? QStringLiteral("Schä") : QString();
+            muster = text + u'%';
+            st.m.suchen(text);
+        },
+        [&] {
+            QSqlQuery q = DataModule1->OeffneAbfrage(
+                QStringLiteral("SELECT * FROM MITGLIED WHERE Name LIKE ? AND Vorname LIKE ? "
+                               "ORDER BY Name COLLATE DEUTSCH, Vorname COLLATE DEUTSCH"),
+                {muster, QStringLiteral("%")});
+            int n = 0;
+            while (q.next())
+                n += static_cast<int>(q.value(0).toString().size());
+            benchmark::DoNotOptimize(n);
+        });
+}
+
 // Adds one start through the waiting list of the page "Starts" ("Neuzugänge ausführen") and
 // takes it away again the same way.
 void NeuzugangAusfuehren(benchmark::State &state)
@@ -678,6 +706,7 @@ int main(int argc, char **argv)
         {"Neuzugang_ausfuehren_und_loeschen", NeuzugangAusfuehren},
         {"Start_speichern", StartSpeichern},
         {"Mitglied_waehlen_Starts", MitgliedWaehlen},
+        {"Suche_Starts", SucheStarts},
         {"Programmstart", Programmstart_Hauptfenster},
         {"Startdaten_einlesen", StartdatenEinlesen_Dateien},
     };
