@@ -93,28 +93,27 @@ void spitzeZuruecksetzen()
         f.write("5");
 }
 
-double spitzeMb()
+// One line of /proc/self/status ("VmHWM:", "VmRSS:") in MB.
+double speicherMb(const QByteArray &schluessel)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &zeile : f.readAll().split('\n')) {
-        if (zeile.startsWith("VmHWM:"))
-            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        if (zeile.startsWith(schluessel))
+            return zeile.mid(schluessel.size()).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
 }
 
+double spitzeMb()
+{
+    return speicherMb("VmHWM:");
+}
+
 double aktuellMb()
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &zeile : f.readAll().split('\n')) {
-        if (zeile.startsWith("VmRSS:"))
-            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
+    return speicherMb("VmRSS:");
 }
 
 void ereignisse()
