@@ -37,10 +37,10 @@ TDataModule1::TDataModule1(TSettings &settings, const QString &verbindungsname)
 TDataModule1::~TDataModule1()
 {
     // The master tables go before the connection they read from.
-    m_disKla.reset();
-    m_disziplin.reset();
-    m_klasse.reset();
-    m_talbrix.reset();
+    m_disKla.verwerfen();
+    m_disziplin.verwerfen();
+    m_klasse.verwerfen();
+    m_talbrix.verwerfen();
     m_db.schliessen();
 }
 
@@ -173,18 +173,39 @@ void TDataModule1::DatenbankAktualisieren()
 
 void TDataModule1::StammtabellenOeffnen()
 {
-    auto oeffnen = [this](const QString &tabelle, const QStringList &sortierung) {
-        auto ds = std::make_unique<Dataset>(m_db);
-        ds->setTabelle(tabelle, sortierung);
-        ds->oeffnen();
-        return ds;
-    };
-    m_talbrix = oeffnen(QStringLiteral("TALBRIX"), {QStringLiteral("Ident")});
-    m_klasse = oeffnen(QStringLiteral("KLASSE"),
-                       {QStringLiteral("Ident"), QStringLiteral("Behindert"), QStringLiteral("Klasse")});
-    m_disziplin = oeffnen(QStringLiteral("DISZIPLIN"), {QStringLiteral("Ident"), QStringLiteral("Disziplin")});
-    m_disKla = oeffnen(QStringLiteral("DISKLA"),
-                       {QStringLiteral("Ident"), QStringLiteral("Disziplin"), QStringLiteral("Klasse")});
+    m_talbrix.anlegen(m_db, QStringLiteral("TALBRIX"), {QStringLiteral("Ident")});
+    m_klasse.anlegen(m_db, QStringLiteral("KLASSE"),
+                     {QStringLiteral("Ident"), QStringLiteral("Behindert"), QStringLiteral("Klasse")});
+    m_disziplin.anlegen(m_db, QStringLiteral("DISZIPLIN"), {QStringLiteral("Ident"), QStringLiteral("Disziplin")});
+    m_disKla.anlegen(m_db, QStringLiteral("DISKLA"),
+                     {QStringLiteral("Ident"), QStringLiteral("Disziplin"), QStringLiteral("Klasse")});
+}
+
+void TDataModule1::Stammtabelle::anlegen(Database &db, const QString &tabelle, const QStringList &sortierung)
+{
+    m_dataset = std::make_unique<Dataset>(db);
+    m_dataset->setTabelle(tabelle, sortierung);
+    m_gelesen = false;
+}
+
+void TDataModule1::Stammtabelle::verwerfen()
+{
+    m_dataset.reset();
+}
+
+Dataset *TDataModule1::Stammtabelle::dataset() const
+{
+    if (m_dataset && !m_gelesen) {
+        // Read once: a table closed later by its user is not opened again behind its back.
+        m_gelesen = true;
+        try {
+            m_dataset->oeffnen();
+        } catch (...) {
+            m_dataset.reset();
+            throw;
+        }
+    }
+    return m_dataset.get();
 }
 
 void TDataModule1::VereinLesen()

@@ -45,11 +45,14 @@ public:
     bool TabelleVorhanden(const QString &tabelle);
     TKemtSettings &Einstellungen() { return m_einstellungen; }
 
-    // The master tables of the current database (open after a successful creation).
-    Dataset *q_Talbrix() const { return m_talbrix.get(); }
-    Dataset *q_Klasse() const { return m_klasse.get(); }
-    Dataset *q_Disziplin() const { return m_disziplin.get(); }
-    Dataset *q_DisKla() const { return m_disKla.get(); }
+    // The master tables of the current database (after a successful creation; nullptr
+    // before). Each is read when first asked for: the start needs none of them, and the
+    // admissions of all events are many rows. A read that fails reaches the caller, and
+    // the table stays absent (nullptr) from then on.
+    Dataset *q_Talbrix() const { return m_talbrix.dataset(); }
+    Dataset *q_Klasse() const { return m_klasse.dataset(); }
+    Dataset *q_Disziplin() const { return m_disziplin.dataset(); }
+    Dataset *q_DisKla() const { return m_disKla.dataset(); }
 
     // True when the member starts for other clubs in the discipline and not for this one.
     bool StartetFuerAnderenVerein(const QString &mitglNr, const QString &vereinNr, const QString &disziplin);
@@ -82,6 +85,19 @@ public:
     static inline const QString VersionskennungEin = QStringLiteral("M");
 
 private:
+    // A master table, read on first use.
+    class Stammtabelle
+    {
+    public:
+        void anlegen(Database &db, const QString &tabelle, const QStringList &sortierung);
+        void verwerfen();
+        Dataset *dataset() const;
+
+    private:
+        mutable std::unique_ptr<Dataset> m_dataset;
+        mutable bool m_gelesen = false;
+    };
+
     void StammtabellenOeffnen();
     void DatenbankSperren(const QString &pfad);
 
@@ -89,10 +105,10 @@ private:
     std::unique_ptr<QLockFile> m_sperre; // before the connection, so it is released after it
     Database m_db;
     TKemtSettings m_einstellungen;
-    std::unique_ptr<Dataset> m_talbrix;
-    std::unique_ptr<Dataset> m_klasse;
-    std::unique_ptr<Dataset> m_disziplin;
-    std::unique_ptr<Dataset> m_disKla;
+    Stammtabelle m_talbrix;
+    Stammtabelle m_klasse;
+    Stammtabelle m_disziplin;
+    Stammtabelle m_disKla;
 };
 
 // The program's data module; set by the program start (and by tests that need it).

@@ -55,9 +55,6 @@ TMeisterForm::TMeisterForm(Hauptfenster &haupt, QWidget *parent)
     FormularGestalten(this);
     breitenSetzen();
 
-    // The print form narrows the shared admission rows; the class determination needs them all.
-    if (Dataset *disKla = DataModule1->q_DisKla())
-        Geschuetzt(this, [disKla] { disKla->setFilterAktiv(false); });
     Geschuetzt(this, [this] { m_meisterschaft->oeffnen(); });
     pc_Starts->setCurrentWidget(ts_Allgemein);
     m_vorigeSeite = static_cast<MeisterSeite *>(pc_Meisterschaft->currentWidget());

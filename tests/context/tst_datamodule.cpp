@@ -45,6 +45,8 @@ private slots:
     void leereErgebnisseWerdenNull();
     void startetFuerAnderenVerein_data();
     void startetFuerAnderenVerein();
+    void stammtabellenBeimErstenZugriff();
+    void stammtabelleLesefehler();
     void listenDateienWerdenGeloescht();
     void zweitesDatenmodulWirdAbgewiesen();
     void sperreEinesBeendetenProgrammsWirdUebernommen();
@@ -471,6 +473,47 @@ void TstDataModule::startetFuerAnderenVerein()
         dm.FuehreSqlAus("INSERT INTO MEHRFACH VALUES (?, ?, ?)", {"D'7", v, "LG"});
     dm.FuehreSqlAus("INSERT INTO MEHRFACH VALUES ('D''7', '333', 'KK')");
     QCOMPARE(dm.StartetFuerAnderenVerein("D'7", "123456", "LG"), erwartet);
+}
+
+// The master tables are read when first asked for: the events and admissions of every
+// event, in their order, as they stand then.
+void TstDataModule::stammtabellenBeimErstenZugriff()
+{
+    TestUmgebung umgebung;
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    dm.AktIdent = 2;
+    dm.FuehreSqlAus("INSERT INTO TALBRIX (Ident, Veranstaltung) VALUES (2, 'Pokal'), (1, 'Meisterschaft')");
+    dm.FuehreSqlAus("INSERT INTO DISKLA (Ident, Disziplin, Klasse) VALUES (2, 'LG', '10'), (1, 'LP', '11'), "
+                    "(1, 'LG', '10')");
+    Dataset &talbrix = *dm.q_Talbrix();
+    QCOMPARE(talbrix.anzahl(), 2);
+    QCOMPARE(talbrix.wertIn(0, "Ident").toInt(), 1);
+    QCOMPARE(talbrix.position(), 0);
+    Dataset &disKla = *dm.q_DisKla();
+    QStringList zeilen;
+    for (int i = 0; i < disKla.anzahl(); ++i)
+        zeilen << disKla.wertIn(i, "Ident").toString() + disKla.wertIn(i, "Disziplin").toString();
+    QCOMPARE(zeilen, (QStringList{"1LG", "1LP", "2LG"}));
+    // Asked again: the same rows, not read anew.
+    dm.FuehreSqlAus("DELETE FROM DISKLA");
+    QCOMPARE(dm.q_DisKla(), &disKla);
+    QCOMPARE(disKla.anzahl(), 3);
+}
+
+// A master table that cannot be read reports the engine's error to the one who asked, once;
+// then it is absent, as after a start that failed, and the database stays usable.
+void TstDataModule::stammtabelleLesefehler()
+{
+    TestUmgebung umgebung;
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    dm.FuehreSqlAus("ALTER TABLE KLASSE RENAME TO KLASSE_ALT");
+    QVERIFY_THROWS_EXCEPTION(DatenbankFehler, dm.q_Klasse());
+    QCOMPARE(dm.q_Klasse(), nullptr);
+    QVERIFY(dm.q_Disziplin() && dm.q_Disziplin()->istOffen());
 }
 
 void TstDataModule::listenDateienWerdenGeloescht()
