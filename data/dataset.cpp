@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "database.h"
+#include "direktlesen.h"
 #include "fehler.h"
 #include "sqlitetext.h"
 
@@ -306,7 +307,38 @@ QString Dataset::Impl::abfrageText() const
 
 Gelesen Dataset::Impl::lesen() const
 {
-    QSqlQuery query = db.abfrage(abfrageText(), tabelle.isEmpty() ? parameter : QVariantList());
+    const QString text = abfrageText();
+    const QVariantList werte = tabelle.isEmpty() ? parameter : QVariantList();
+    {
+        int rowidSpalte = -1;
+        Gelesen g;
+        QList<int> quellen;
+        const auto kopf = [&](const QStringList &namen) {
+            for (int i = 0; i < namen.size(); ++i) {
+                if (rowidSpalte < 0 && namen.at(i).compare(QLatin1String(RowidSpalte), Qt::CaseInsensitive) == 0) {
+                    rowidSpalte = i;
+                    continue;
+                }
+                g.spalten << namen.at(i);
+                quellen << i;
+            }
+        };
+        const auto zeile = [&](QVariantList &werteDerZeile) {
+            Zeile z;
+            if (rowidSpalte >= 0) {
+                const QVariant &id = werteDerZeile.at(rowidSpalte);
+                if (!istNullWert(id))
+                    z.rowid = id.toLongLong();
+            }
+            z.werte.reserve(quellen.size());
+            for (int i : quellen)
+                z.werte << std::move(werteDerZeile[i]);
+            g.zeilen << std::move(z);
+        };
+        if (DirektLesen(db.verbindung(), text, werte, kopf, zeile))
+            return g;
+    }
+    QSqlQuery query = db.abfrage(text, werte);
     const QSqlRecord record = query.record();
     int rowidSpalte = -1;
     Gelesen g;

@@ -4,6 +4,7 @@
 #include "testumgebung.h"
 
 #include <QSignalSpy>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
@@ -105,6 +106,9 @@ private slots:
     void aktualisierenBehaeltPosition();
     void umwandlung_data();
     void umwandlung();
+    void werteWieDerTreiber_data();
+    void werteWieDerTreiber();
+    void lesefehlerWieDerTreiber();
     void signale();
     void schliessenVerwirft();
     void fremdeAenderungWirdGelesen_data();
@@ -892,6 +896,84 @@ void TstDataset::umwandlung()
     ds.speichern();
     QCOMPARE(ds.text(spalte), text);
     QCOMPARE(ds.istNull(spalte), null);
+}
+
+// A dataset reads its rows past Qt's driver; every value must come as the driver gives it
+// (type and content), whatever the column holds and the parameters are.
+void TstDataset::werteWieDerTreiber_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("parameter");
+    const QString alle = "SELECT * FROM MITGLIED ORDER BY Name COLLATE DEUTSCH";
+    QTest::newRow("Tabelle") << alle << QVariantList{};
+    QTest::newRow("Ausdruecke")
+        << "SELECT 1, -7 * 3, 2.5, 1e300, 0.1 + 0.2, '', NULL, X'00FF41', 'Ä€\U0001F600', CAST('12' AS INTEGER), "
+           "'a\"b' AS \"Na\"\"me\", 9223372036854775807"
+        << QVariantList{};
+    QTest::newRow("Text und Zahl") << "SELECT * FROM MITGLIED WHERE Name LIKE ? AND UZeichen = ?" << QVariantList{"m%", 1};
+    QTest::newRow("Null und leer") << "SELECT ? IS NULL, ? IS NULL, ?" << QVariantList{QVariant(), QString(), QString("")};
+    QTest::newRow("Wahrheitswert und Kommazahl") << "SELECT ?, ?, ?" << QVariantList{true, 2.25, qlonglong(1) << 40};
+    QTest::newRow("Datum") << "SELECT ?, ?" << QVariantList{QDate(2027, 3, 4), QDateTime(QDate(2027, 3, 4), QTime(5, 6, 7))};
+    QTest::newRow("benannt") << "SELECT :a + 1" << QVariantList{4};
+    QTest::newRow("leer") << "SELECT * FROM MITGLIED WHERE MitglNr = ?" << QVariantList{"fehlt"};
+}
+
+void TstDataset::werteWieDerTreiber()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, parameter);
+    Vereinsdaten v;
+    v.db.ausfuehren("UPDATE MITGLIED SET UZeichen = NULL, GebName = '' WHERE MitglNr = '00000002'");
+    Dataset ds(v.db);
+    ds.setSql(sql, parameter);
+    ds.oeffnen();
+    QSqlQuery q = v.db.abfrage(sql, parameter);
+    const QSqlRecord record = q.record();
+    QCOMPARE(ds.felder().size(), record.count());
+    int zeile = 0;
+    while (q.next()) {
+        QVERIFY(zeile < ds.anzahl());
+        for (int i = 0; i < record.count(); ++i) {
+            QCOMPARE(ds.felder().at(i), record.fieldName(i));
+            const QVariant erwartet = q.value(i);
+            const QVariant gelesen = ds.wertIn(zeile, record.fieldName(i));
+            const auto ort = QStringLiteral("Zeile %1, Spalte %2").arg(zeile).arg(record.fieldName(i));
+            if (erwartet.isNull()) {
+                QVERIFY2(!gelesen.isValid(), qPrintable(ort));
+                continue;
+            }
+            QVERIFY2(gelesen.metaType() == erwartet.metaType(), qPrintable(ort));
+            QVERIFY2(gelesen == erwartet, qPrintable(ort));
+        }
+        ++zeile;
+    }
+    QCOMPARE(ds.anzahl(), zeile);
+}
+
+// An error while reading is the engine's, worded as every other query's.
+void TstDataset::lesefehlerWieDerTreiber()
+{
+    Vereinsdaten v;
+    for (const QString &sql : {QStringLiteral("SELECT * FROM FEHLT"), QStringLiteral("SELECT 1; SELECT 2"),
+                               QStringLiteral("SELECT * FROM MITGLIED WHERE Name = ?")}) {
+        QString erwartet;
+        try {
+            v.db.abfrage(sql);
+        } catch (const DatenbankFehler &f) {
+            erwartet = f.meldung();
+        }
+        Dataset ds(v.db);
+        ds.setSql(sql);
+        QString gelesen;
+        try {
+            ds.oeffnen();
+        } catch (const DatenbankFehler &f) {
+            gelesen = f.meldung();
+        }
+        QVERIFY2(!erwartet.isEmpty(), qPrintable(sql));
+        QCOMPARE(gelesen, erwartet);
+        QVERIFY(!ds.istOffen());
+    }
 }
 
 void TstDataset::signale()
