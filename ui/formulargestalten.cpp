@@ -46,8 +46,12 @@ void FormularGestalten(QWidget *formular)
     const auto raster = formular->findChildren<QTableView *>();
     for (QTableView *r : raster) {
         QHeaderView *kopf = r->horizontalHeader();
-        kopf->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: %1; font-weight: bold; }")
-                                .arg(Farben::Kopf.name()));
+        // Setting the same sheet again would polish the header anew for nothing: every
+        // form styles all open ones when it is created.
+        const QString blatt = QStringLiteral("QHeaderView::section { background-color: %1; font-weight: bold; }")
+                                  .arg(Farben::Kopf.name());
+        if (kopf->styleSheet() != blatt)
+            kopf->setStyleSheet(blatt);
         // On a large screen the last column takes the width left over, so the grid uses it.
         kopf->setStretchLastSection(true);
     }
