@@ -138,6 +138,40 @@ struct Gelesen
     QList<Zeile> zeilen;
 };
 
+// Takes the rows of a query as they come: the row id apart, the other columns as fields.
+struct Sammler
+{
+    Gelesen gelesen;
+    int rowidSpalte = -1;
+    QList<int> quellen;
+
+    void kopf(const QStringList &namen)
+    {
+        for (int i = 0; i < namen.size(); ++i) {
+            if (rowidSpalte < 0 && namen.at(i).compare(QLatin1String(Dataset::RowidSpalte), Qt::CaseInsensitive) == 0) {
+                rowidSpalte = i;
+                continue;
+            }
+            gelesen.spalten << namen.at(i);
+            quellen << i;
+        }
+    }
+
+    void zeile(QVariantList &werte)
+    {
+        Zeile z;
+        if (rowidSpalte >= 0) {
+            const QVariant &id = werte.at(rowidSpalte);
+            if (!istNullWert(id))
+                z.rowid = id.toLongLong();
+        }
+        z.werte.reserve(quellen.size());
+        for (int i : quellen)
+            z.werte << std::move(werte[i]);
+        gelesen.zeilen << std::move(z);
+    }
+};
+
 // Brackets a change of the set of rows with datenWerdenGeaendert/datenGeaendert; a change
 // nested in another one (a hook inside an operation) is reported with the outer one.
 class Umbau
@@ -310,62 +344,29 @@ Gelesen Dataset::Impl::lesen() const
     const QString text = abfrageText();
     const QVariantList werte = tabelle.isEmpty() ? parameter : QVariantList();
     {
-        int rowidSpalte = -1;
-        Gelesen g;
-        QList<int> quellen;
-        const auto kopf = [&](const QStringList &namen) {
-            for (int i = 0; i < namen.size(); ++i) {
-                if (rowidSpalte < 0 && namen.at(i).compare(QLatin1String(RowidSpalte), Qt::CaseInsensitive) == 0) {
-                    rowidSpalte = i;
-                    continue;
-                }
-                g.spalten << namen.at(i);
-                quellen << i;
-            }
-        };
-        const auto zeile = [&](QVariantList &werteDerZeile) {
-            Zeile z;
-            if (rowidSpalte >= 0) {
-                const QVariant &id = werteDerZeile.at(rowidSpalte);
-                if (!istNullWert(id))
-                    z.rowid = id.toLongLong();
-            }
-            z.werte.reserve(quellen.size());
-            for (int i : quellen)
-                z.werte << std::move(werteDerZeile[i]);
-            g.zeilen << std::move(z);
-        };
-        if (DirektLesen(db.verbindung(), text, werte, kopf, zeile))
-            return g;
+        Sammler direkt;
+        if (DirektLesen(
+                db.verbindung(), text, werte, [&](const QStringList &namen) { direkt.kopf(namen); },
+                [&](QVariantList &zeile) { direkt.zeile(zeile); }))
+            return std::move(direkt.gelesen);
     }
     QSqlQuery query = db.abfrage(text, werte);
     const QSqlRecord record = query.record();
-    int rowidSpalte = -1;
-    Gelesen g;
-    QList<int> quellen;
-    for (int i = 0; i < record.count(); ++i) {
-        if (rowidSpalte < 0 && record.fieldName(i).compare(QLatin1String(RowidSpalte), Qt::CaseInsensitive) == 0) {
-            rowidSpalte = i;
-            continue;
-        }
-        g.spalten << record.fieldName(i);
-        quellen << i;
-    }
+    Sammler sammler;
+    QStringList namen;
+    for (int i = 0; i < record.count(); ++i)
+        namen << record.fieldName(i);
+    sammler.kopf(namen);
+    QVariantList zeile;
     while (query.next()) {
-        Zeile z;
-        if (rowidSpalte >= 0) {
-            const QVariant id = query.value(rowidSpalte);
-            if (!istNullWert(id))
-                z.rowid = id.toLongLong();
-        }
-        z.werte.reserve(quellen.size());
-        for (int i : quellen)
-            z.werte << normalisiert(query.value(i));
-        g.zeilen << std::move(z);
+        zeile.clear();
+        for (int i = 0; i < record.count(); ++i)
+            zeile << normalisiert(query.value(i));
+        sammler.zeile(zeile);
     }
     if (query.lastError().isValid())
         Database::fehlerMelden(query);
-    return g;
+    return std::move(sammler.gelesen);
 }
 
 void Dataset::Impl::uebernehmen(Gelesen gelesen)

@@ -1,5 +1,6 @@
 #include "direktlesen.h"
 
+#include <QHash>
 #include <QSqlDriver>
 #include <sqlite3.h>
 #include <memory>
@@ -46,7 +47,29 @@ bool binden(sqlite3_stmt *s, int stelle, const QVariant &v)
     }
 }
 
-QVariant wert(sqlite3_stmt *s, int spalte)
+// Codes, days, months and years repeat in every row: such short texts share one string
+// per read instead of taking memory of their own each.
+class KurzeTexte
+{
+public:
+    QString text(const char *utf8, int laenge)
+    {
+        if (laenge > 4)
+            return QString::fromUtf8(utf8, laenge);
+        quint64 schluessel = quint64(laenge) << 32;
+        for (int i = 0; i < laenge; ++i)
+            schluessel |= quint64(static_cast<unsigned char>(utf8[i])) << (8 * i);
+        auto it = m_texte.constFind(schluessel);
+        if (it == m_texte.constEnd())
+            it = m_texte.insert(schluessel, QString::fromUtf8(utf8, laenge));
+        return it.value();
+    }
+
+private:
+    QHash<quint64, QString> m_texte;
+};
+
+QVariant wert(sqlite3_stmt *s, int spalte, KurzeTexte &kurz)
 {
     switch (sqlite3_column_type(s, spalte)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, spalte)));
@@ -57,7 +80,7 @@ QVariant wert(sqlite3_stmt *s, int spalte)
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, spalte));
         // An empty text is an empty string, never a null one.
-        return QVariant(QString::fromUtf8(text ? text : "", sqlite3_column_bytes(s, spalte)));
+        return QVariant(kurz.text(text ? text : "", sqlite3_column_bytes(s, spalte)));
     }
     }
 }
@@ -99,6 +122,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
     }
     kopf(namen);
     QVariantList werteDerZeile;
+    KurzeTexte kurz;
     for (;;) {
         const int schritt = sqlite3_step(roh);
         if (schritt == SQLITE_DONE)
@@ -108,7 +132,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
         werteDerZeile.clear();
         werteDerZeile.reserve(spalten);
         for (int i = 0; i < spalten; ++i)
-            werteDerZeile << wert(roh, i);
+            werteDerZeile << wert(roh, i, kurz);
         zeile(werteDerZeile);
     }
 }
