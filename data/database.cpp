@@ -5,6 +5,7 @@
 #include "sqlitetext.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -12,6 +13,10 @@
 #include <utility>
 
 namespace {
+
+// More changed rows than this are reported as "any row": a reader would read them all again
+// anyway, and a big import need not keep every row id.
+constexpr qsizetype hoechstensGemeldeteZeilen = 1000;
 
 // German words for the engine errors a club officer can meet, with the engine's code for
 // support; other errors show the engine's own text.
@@ -114,22 +119,54 @@ void Database::schliessen()
 
 // --- Reporting changes ---
 
-void Database::zeileGeaendert(void *datenbank, int, const char *, const char *tabelle, long long)
+void Database::zeileGeaendert(void *datenbank, int, const char *, const char *tabelle, long long rowid)
 {
-    // Inside a running statement: only note the table, never call back into SQLite.
-    static_cast<Database *>(datenbank)->vermerken(QString::fromUtf8(tabelle));
+    // Inside a running statement: only note the row, never call back into SQLite.
+    static_cast<Database *>(datenbank)->vermerken(QString::fromUtf8(tabelle), rowid);
 }
 
-void Database::vermerken(const QString &tabelle)
+void Database::vermerken(const QString &tabelle, qint64 rowid)
 {
     Aenderungen &ziel = m_tiefe > 0 ? m_inTransaktion : m_bestaetigt;
-    const auto it = ziel.constFind(tabelle);
-    if (it == ziel.constEnd())
-        ziel.insert(tabelle, m_quelle);
-    else if (it.value() != m_quelle)
-        ziel.insert(tabelle, nullptr);
+    auto it = ziel.find(tabelle);
+    if (it == ziel.end())
+        it = ziel.insert(tabelle, Aenderung{m_quelle, {}, false});
+    else if (it->quelle != m_quelle)
+        it->quelle = nullptr;
+    if (rowid < 0 || it->zeilen.size() >= hoechstensGemeldeteZeilen) {
+        it->alle = true;
+        it->zeilen.clear();
+    } else if (!it->alle) {
+        it->zeilen.insert(rowid);
+    }
     if (m_tiefe == 0)
         meldungPlanen();
+}
+
+// SQLite empties a table for a DELETE without WHERE in one step that its update hook does
+// not see; every row of it counts as changed.
+void Database::geleerteTabelleVermerken(const QString &sql)
+{
+    if (!sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+        return;
+    static const QRegularExpression ohneWhere(QStringLiteral(R"(^\s*DELETE\s+FROM\s+["\[`]?(\w+)["\]`]?\s*;?\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch treffer = ohneWhere.match(sql);
+    if (treffer.hasMatch())
+        vermerken(treffer.captured(1), -1);
+}
+
+void Database::Aenderung::vereinen(const QObject *andereQuelle, const QSet<qint64> &andereZeilen, bool andereAlle)
+{
+    if (quelle != andereQuelle)
+        quelle = nullptr;
+    alle = alle || andereAlle;
+    if (!alle) {
+        zeilen.unite(andereZeilen);
+        alle = zeilen.size() > hoechstensGemeldeteZeilen;
+    }
+    if (alle)
+        zeilen.clear();
 }
 
 void Database::meldungPlanen()
@@ -145,7 +182,7 @@ void Database::melden()
     m_meldungGeplant = false;
     const Aenderungen aenderungen = std::exchange(m_bestaetigt, {});
     for (auto it = aenderungen.cbegin(); it != aenderungen.cend(); ++it)
-        emit m_melder->tabelleGeaendert(it.key(), it.value());
+        emit m_melder->tabelleGeaendert(it.key(), it->quelle, it->zeilen);
 }
 
 Database::Schreibquelle::Schreibquelle(Database &db, const QObject *quelle) : m_db(db), m_vorher(db.m_quelle)
@@ -197,6 +234,7 @@ void Database::ausfuehren(const QString &sql, const QVariantList &werte)
 {
     QSqlQuery query = vorbereiten(sql);
     bindeUndFuehreAus(query, werte);
+    geleerteTabelleVermerken(sql);
 }
 
 QSqlQuery Database::abfrage(const QString &sql, const QVariantList &werte)
@@ -243,10 +281,11 @@ void Database::bestaetigen()
     m_tiefe = ebene;
     if (ebene == 0) {
         for (auto it = m_inTransaktion.cbegin(); it != m_inTransaktion.cend(); ++it) {
-            const auto vorhanden = m_bestaetigt.constFind(it.key());
-            m_bestaetigt.insert(it.key(), vorhanden == m_bestaetigt.constEnd() || vorhanden.value() == it.value()
-                                              ? it.value()
-                                              : nullptr);
+            const auto vorhanden = m_bestaetigt.find(it.key());
+            if (vorhanden == m_bestaetigt.end())
+                m_bestaetigt.insert(it.key(), it.value());
+            else
+                vorhanden->vereinen(it->quelle, it->zeilen, it->alle);
         }
         m_inTransaktion.clear();
         meldungPlanen();

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -18,8 +19,10 @@ class Aenderungsmelder : public QObject
 
 signals:
     // einzigeQuelle: the writer when every change of the table came from one dataset that
-    // named itself (Database::Schreibquelle), else nullptr.
-    void tabelleGeaendert(const QString &tabelle, const QObject *einzigeQuelle);
+    // named itself (Database::Schreibquelle), else nullptr. zeilen: the row ids of the rows
+    // inserted, changed or deleted; empty when there were too many to list or a statement
+    // emptied the whole table, so that any row may have changed.
+    void tabelleGeaendert(const QString &tabelle, const QObject *einzigeQuelle, const QSet<qint64> &zeilen);
 };
 
 // The one connection to the club database (SQLite through Qt Sql).
@@ -68,7 +71,8 @@ public:
     [[noreturn]] static void fehlerMelden(const QSqlQuery &query);
 
     // Reports committed changes of table rows (SQLite's update hook: INSERT, UPDATE and
-    // DELETE of rows; a DELETE without WHERE may go unreported).
+    // DELETE of rows; a DELETE without WHERE, which the hook does not see, as a change of
+    // any row).
     Aenderungsmelder &melder() const { return *m_melder; }
     // Marks the writes made while it lives as coming from one dataset.
     class Schreibquelle
@@ -87,16 +91,25 @@ public:
 private:
     void verbinden(const QString &pfad, bool lesbarkeitPruefen);
     static void zeileGeaendert(void *datenbank, int art, const char *schema, const char *tabelle, long long rowid);
-    void vermerken(const QString &tabelle);
+    // rowid < 0: any row of the table may have changed.
+    void vermerken(const QString &tabelle, qint64 rowid);
+    void geleerteTabelleVermerken(const QString &sql);
     void meldungPlanen();
     void melden();
 
     QString m_name;
     QString m_pfad;
     int m_tiefe = 0;
-    // Changed tables with their only writer (nullptr: several or unnamed); those of the open
-    // transaction wait for its commit.
-    using Aenderungen = QHash<QString, const QObject *>;
+    // Changed tables with their only writer (nullptr: several or unnamed) and the rows
+    // changed; those of the open transaction wait for its commit.
+    struct Aenderung
+    {
+        const QObject *quelle = nullptr;
+        QSet<qint64> zeilen;
+        bool alle = false; // too many rows to list, or any row
+        void vereinen(const QObject *andereQuelle, const QSet<qint64> &andereZeilen, bool andereAlle);
+    };
+    using Aenderungen = QHash<QString, Aenderung>;
     Aenderungen m_bestaetigt;
     Aenderungen m_inTransaktion;
     const QObject *m_quelle = nullptr;

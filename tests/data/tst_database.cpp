@@ -21,6 +21,7 @@ private slots:
     void keineDatenbank();
     void ergebnisBleibtGenau();
     void transaktionen();
+    void geaenderteZeilenGemeldet();
     void engineFehlerMitText();
     void deutscheGruende_data();
     void deutscheGruende();
@@ -164,6 +165,73 @@ void TstDatabase::transaktionen()
     }
     QCOMPARE(db.wert("SELECT COUNT(*) FROM VEREIN").toInt(), 1);
     QCOMPARE(db.transaktionsTiefe(), 0);
+}
+
+// The change report names the rows written once they are committed; a table emptied in one
+// step, or more rows than are worth listing, count as any row.
+void TstDatabase::geaenderteZeilenGemeldet()
+{
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    QHash<QString, QSet<qint64>> gemeldet;
+    QStringList tabellen;
+    QObject::connect(&db.melder(), &Aenderungsmelder::tabelleGeaendert,
+                     [&](const QString &tabelle, const QObject *, const QSet<qint64> &zeilen) {
+                         tabellen << tabelle;
+                         gemeldet[tabelle] = zeilen;
+                     });
+    auto melden = [&] {
+        tabellen.clear();
+        gemeldet.clear();
+        QCoreApplication::processEvents();
+    };
+    auto rowid = [&](const QString &disziplin) {
+        return db.wert("SELECT rowid FROM ERGEBNIS WHERE Disziplin = ?", {disziplin}).toLongLong();
+    };
+
+    db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '1', 'A')");
+    db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '1', 'B')");
+    db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '1', 'C')");
+    melden();
+    QCOMPARE(tabellen, QStringList{"ERGEBNIS"});
+    QCOMPARE(gemeldet.value("ERGEBNIS"), (QSet<qint64>{rowid("A"), rowid("B"), rowid("C")}));
+
+    {
+        Transaktion t(db);
+        db.ausfuehren("UPDATE ERGEBNIS SET Ergebnis = 1 WHERE Disziplin = 'A'");
+        db.ausfuehren("DELETE FROM ERGEBNIS WHERE Disziplin = 'B'");
+        tabellen.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(tabellen.isEmpty()); // not before the commit
+        t.bestaetigen();
+    }
+    melden();
+    QCOMPARE(gemeldet.value("ERGEBNIS").size(), 2);
+    QVERIFY(gemeldet.value("ERGEBNIS").contains(rowid("A")));
+    QVERIFY(!gemeldet.value("ERGEBNIS").contains(rowid("C")));
+
+    {
+        Transaktion t(db);
+        db.ausfuehren("UPDATE ERGEBNIS SET Ergebnis = 2");
+    } // rolled back: nothing changed
+    melden();
+    QCOMPARE(tabellen, QStringList());
+
+    {
+        Transaktion t(db);
+        for (int i = 0; i < 1100; ++i)
+            db.ausfuehren("INSERT INTO VEREIN (VereinNr) VALUES (?)", {QString::number(i)});
+        t.bestaetigen();
+    }
+    melden();
+    QCOMPARE(tabellen, QStringList{"VEREIN"});
+    QVERIFY(gemeldet.value("VEREIN").isEmpty()); // too many to list: any row
+
+    db.ausfuehren("DELETE FROM ERGEBNIS");
+    melden();
+    QCOMPARE(tabellen, QStringList{"ERGEBNIS"});
+    QVERIFY(gemeldet.value("ERGEBNIS").isEmpty()); // emptied in one step: any row
 }
 
 void TstDatabase::engineFehlerMitText()
