@@ -15,52 +15,61 @@ Gesamtuebersicht::Gesamtuebersicht(TDataModule1 &dm) : m_dm(dm) {}
 QList<GesamtZeile> Gesamtuebersicht::fuellen(bool nachName)
 {
     verwerfen();
-    m_namen.laden(m_dm, m_dm.AktIdent);
-    const QString ordnung = nachName ? QStringLiteral("ORDER BY E.Ident,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH,E.Disziplin,E.EKlasse")
-                                     : QStringLiteral("ORDER BY E.Ident,E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH");
-    QSqlQuery q = m_dm.OeffneAbfrage(
-        QStringLiteral("SELECT E.MitglNr,E.Disziplin,E.EKlasse,E.Ergebnis,E.Abmeldung,E.WaffenGrp,\r\n"
-                       "       M.Name,M.Vorname\r\nFROM ERGEBNIS E, MITGLIED M\r\nWHERE E.MitglNr = M.MitglNr\r\n"
-                       "  AND E.Ident = ?\r\n")
-            + ordnung,
-        {m_dm.AktIdent});
+    GesamtBestand &b = bestand(nachName);
+    b.laden(m_dm);
     QList<GesamtZeile> zeilen;
-    QString vorigesMitglied;
-    QString vorigeDisziplin;
-    bool erste = true;
-    while (q.next()) {
-        const QString mitglNr = q.value(0).toString();
-        const QString disziplin = q.value(1).toString();
-        GesamtZeile z;
-        const QString name = q.value(6).toString() + QStringLiteral(", ") + q.value(7).toString();
-        if (nachName) {
-            if (erste || !TextRegeln::gleich(mitglNr, vorigesMitglied))
-                z.name = name;
-        } else {
-            z.name = name;
-            if (!erste && !TextRegeln::gleich(disziplin, vorigeDisziplin))
-                zeilen << GesamtZeile{};
-        }
-        z.klasse = m_namen.klasse(q.value(2).toString());
-        z.wettbewerb = m_namen.disziplin(disziplin);
-        werteSetzen(z, q.value(3), q.value(4), q.value(5));
-        z.schluessel = TFehlerInfo(0, mitglNr + u'|' + disziplin + u'|' + q.value(2).toString() + u'|');
-        zeilen << std::move(z);
-        erste = false;
-        vorigesMitglied = mitglNr;
-        vorigeDisziplin = disziplin;
-    }
-    zeilen << GesamtZeile{};
+    zeilenBilden(b, zeilen);
     return zeilen;
 }
 
-void Gesamtuebersicht::werteSetzen(GesamtZeile &z, const QVariant &ergebnis, const QVariant &abmeldung,
-                                   const QVariant &waffenGrp)
+void Gesamtuebersicht::nachlesen(bool nachName, const QSet<qint64> &starts, const QSet<qint64> &mitglieder,
+                                 QList<GesamtZeile> &zeilen)
 {
-    // A start without a result shows an empty cell, not a 0 that was never entered.
-    z.ergebnis = ergebnis.isNull() ? QString() : ZahlFormatieren(ergebnis.toDouble());
-    z.abmeldung = abmeldung.toString() == QLatin1String("N") ? QString() : QStringLiteral("J");
-    z.waffenGrp = waffenGrp.toString();
+    GesamtBestand &b = bestand(nachName);
+    if (b.veranstaltung() != m_dm.AktIdent) {
+        zeilen = fuellen(nachName);
+        return;
+    }
+    verwerfen();
+    const std::optional<QList<qsizetype>> plaetze = b.nachlesen(m_dm, starts, mitglieder);
+    if (!plaetze) {
+        zeilenBilden(b, zeilen);
+        return;
+    }
+    // Only values changed: the rows of those starts take them, every other row stays.
+    QHash<qint64, qsizetype> platz;
+    for (qsizetype i : *plaetze)
+        platz.insert(b.starts().at(i).zeile.startZeile, i);
+    for (GesamtZeile &z : zeilen) {
+        if (platz.isEmpty())
+            break;
+        const auto it = platz.constFind(z.startZeile);
+        if (z.startZeile == 0 || it == platz.constEnd())
+            continue;
+        const GesamtZeile &gelesen = b.starts().at(it.value()).zeile;
+        z.ergebnis = gelesen.ergebnis;
+        z.abmeldung = gelesen.abmeldung;
+        z.waffenGrp = gelesen.waffenGrp;
+        platz.erase(it);
+    }
+}
+
+// By name, a member's name shows on the first of their starts only; by discipline, an empty
+// row ends each discipline. The last row is always empty. The list keeps its memory.
+void Gesamtuebersicht::zeilenBilden(const GesamtBestand &bestand, QList<GesamtZeile> &zeilen)
+{
+    zeilen.clear();
+    zeilen.reserve(bestand.starts().size() * (bestand.nachName() ? 1 : 2) + 1);
+    const GesamtBestand::Start *voriger = nullptr;
+    for (const GesamtBestand::Start &s : bestand.starts()) {
+        if (!bestand.nachName() && voriger && !TextRegeln::gleich(s.disziplin, voriger->disziplin))
+            zeilen << GesamtZeile{};
+        zeilen << s.zeile;
+        if (bestand.nachName() && voriger && TextRegeln::gleich(s.mitglNr, voriger->mitglNr))
+            zeilen.last().name.clear();
+        voriger = &s;
+    }
+    zeilen << GesamtZeile{};
 }
 
 bool Gesamtuebersicht::zeileNeuLesen(GesamtZeile &zeile)
@@ -73,7 +82,11 @@ bool Gesamtuebersicht::zeileNeuLesen(GesamtZeile &zeile)
                                      {m_dm.AktIdent, teile.value(0), teile.value(1)});
     if (!q.next())
         return false;
-    werteSetzen(zeile, q.value(0), q.value(1), q.value(2));
+    GesamtBestand::werteSetzen(zeile, q.value(0), q.value(1), q.value(2));
+    // The starts kept for the next visit show the values written, too.
+    for (GesamtBestand *b : {&m_nachName, &m_nachWettbewerb})
+        if (b->veranstaltung() == m_dm.AktIdent)
+            b->werteSetzen(zeile.startZeile, zeile);
     return true;
 }
 

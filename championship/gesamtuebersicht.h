@@ -1,28 +1,13 @@
 #pragma once
 
 #include "fehlerinfo.h"
-#include "meisterschaft.h"
+#include "gesamtbestand.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
 class TDataModule1;
-
-// One row of an overall overview: a start with its member, or an empty row (between
-// disciplines and at the end), which carries no key.
-struct GesamtZeile
-{
-    QString name;
-    QString klasse;
-    QString wettbewerb;
-    QString ergebnis;  // shortest form with a decimal comma
-    QString abmeldung; // "" when not withdrawn, else "J"
-    QString waffenGrp;
-    std::optional<TFehlerInfo> schluessel; // "MitglNr|Disziplin|EKlasse|"
-};
-// Texts only: a list of many thousand rows grows by moving memory, not by copying each row.
-Q_DECLARE_TYPEINFO(GesamtZeile, Q_RELOCATABLE_TYPE);
 
 // The two overall overviews of the event's starts (by member, by discipline and class) and
 // the write-back of a changed result, withdrawal mark or weapon group. The pending edit
@@ -35,8 +20,12 @@ public:
 
     explicit Gesamtuebersicht(TDataModule1 &dm);
 
-    // The rows (the last one empty); empties the pending edit.
+    // The rows (the last one empty), every start read; empties the pending edit.
     QList<GesamtZeile> fuellen(bool nachName);
+    // Brings rows that fuellen() or nachlesen() gave up to date after the starts with these row
+    // ids and those of the members with these row ids changed, only they read again: the rows
+    // are then those fuellen() would give. Empties the pending edit.
+    void nachlesen(bool nachName, const QSet<qint64> &starts, const QSet<qint64> &mitglieder, QList<GesamtZeile> &zeilen);
     // Reads the three editable cells of the start row again (after its write), as fuellen()
     // shows them; false when the start is gone.
     bool zeileNeuLesen(GesamtZeile &zeile);
@@ -56,10 +45,12 @@ public:
     void verwerfen();
 
 private:
-    static void werteSetzen(GesamtZeile &z, const QVariant &ergebnis, const QVariant &abmeldung, const QVariant &waffenGrp);
+    GesamtBestand &bestand(bool nachName) { return nachName ? m_nachName : m_nachWettbewerb; }
+    static void zeilenBilden(const GesamtBestand &bestand, QList<GesamtZeile> &zeilen);
 
     TDataModule1 &m_dm;
-    Stammnamen m_namen;
+    GesamtBestand m_nachName{true};
+    GesamtBestand m_nachWettbewerb{false};
     QString m_mitglNr;
     QString m_disziplin;
     QString m_eKlasse;

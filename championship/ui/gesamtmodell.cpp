@@ -14,6 +14,17 @@ void GesamtModell::setZeilen(QList<GesamtZeile> zeilen, const QColor &fest)
     endResetModel();
 }
 
+void GesamtModell::zeilenAendern(const std::function<void(QList<GesamtZeile> &)> &aendern)
+{
+    beginResetModel();
+    struct Ende
+    {
+        GesamtModell &m;
+        ~Ende() { m.endResetModel(); }
+    } ende{*this};
+    aendern(m_zeilen);
+}
+
 void GesamtModell::neuZeigen()
 {
     beginResetModel();

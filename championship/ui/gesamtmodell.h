@@ -25,6 +25,9 @@ public:
 
     // Replaces every row; the fixed column is painted in the colour given.
     void setZeilen(QList<GesamtZeile> zeilen, const QColor &fest);
+    // Changes the rows in place (keeping the list's memory); the grid then shows them as after
+    // setZeilen(), also when the change fails.
+    void zeilenAendern(const std::function<void(QList<GesamtZeile> &)> &aendern);
     // Tells the grid the rows are new without changing them: it forgets its current cell and
     // selection as after setZeilen().
     void neuZeigen();

@@ -40,22 +40,34 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
     m_modell->setPruefung([this](int zeile, int spalte, const QString &text) { zelleUebernehmen(zeile, spalte, text); });
     connect(m_raster->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { zelleGewaehlt(); });
     // What the rows show comes from these tables; a change by anyone but this page's own
-    // write (which updates its row in place) has the next visit read them again.
+    // write (which updates its row in place) has the next visit read the rows changed again,
+    // or all of them.
     connect(&m_form.meisterschaft().datenmodul().co_Skarbel().melder(), &Aenderungsmelder::tabelleGeaendert, this,
-            [this](const QString &tabelle, const QObject *quelle) {
+            [this](const QString &tabelle, const QObject *quelle, const QSet<qint64> &zeilen) {
                 if (quelle == this)
                     return;
-                for (const char *gezeigt : {"ERGEBNIS", "MITGLIED", "KLASSE", "DISZIPLIN"})
-                    if (tabelle.compare(QLatin1String(gezeigt), Qt::CaseInsensitive) == 0)
+                const auto ist = [&](const char *name) { return tabelle.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+                // Beyond this many rows one read of all starts is quicker than reading them one by one.
+                constexpr qsizetype hoechstensEinzeln = 500;
+                if (ist("ERGEBNIS") || ist("MITGLIED")) {
+                    (ist("ERGEBNIS") ? m_geaenderteStarts : m_geaenderteMitglieder).unite(zeilen);
+                    if (zeilen.isEmpty() || m_geaenderteStarts.size() + m_geaenderteMitglieder.size() > hoechstensEinzeln)
                         m_veraltet = true;
+                } else if (ist("KLASSE") || ist("DISZIPLIN")) {
+                    m_veraltet = true;
+                }
             });
 }
 
 void GesamtSeite::betreten()
 {
     Gesamtuebersicht &gesamt = m_form.gesamtuebersicht();
-    if (m_veraltet || m_veranstaltung != gesamt.veranstaltung()) {
+    if (nichtMehrGueltig()) {
         fuellen();
+        return;
+    }
+    if (!m_geaenderteStarts.isEmpty() || !m_geaenderteMitglieder.isEmpty()) {
+        nachlesen();
         return;
     }
     // Nothing changed since the rows were read: they are shown afresh, as read.
@@ -80,12 +92,30 @@ void GesamtSeite::zelleSetzen(int zeile, int spalte)
     m_raster->setCurrentIndex(m_modell->index(zeile, spalte));
 }
 
+bool GesamtSeite::nichtMehrGueltig() const
+{
+    return m_veraltet || m_veranstaltung != m_form.gesamtuebersicht().veranstaltung();
+}
+
 void GesamtSeite::fuellen()
 {
     QList<GesamtZeile> zeilen = m_form.gesamtuebersicht().fuellen(m_nachName);
     m_veraltet = false;
+    m_geaenderteStarts.clear();
+    m_geaenderteMitglieder.clear();
     m_veranstaltung = m_form.gesamtuebersicht().veranstaltung();
     zeigen([&] { m_modell->setZeilen(std::move(zeilen), m_raster->palette().color(QPalette::Button)); });
+}
+
+void GesamtSeite::nachlesen()
+{
+    const QSet<qint64> starts = std::exchange(m_geaenderteStarts, {});
+    const QSet<qint64> mitglieder = std::exchange(m_geaenderteMitglieder, {});
+    zeigen([&] {
+        m_modell->zeilenAendern([&](QList<GesamtZeile> &zeilen) {
+            m_form.gesamtuebersicht().nachlesen(m_nachName, starts, mitglieder, zeilen);
+        });
+    });
 }
 
 void GesamtSeite::zeigen(const std::function<void()> &zeilenSetzen)
@@ -109,15 +139,16 @@ void GesamtSeite::zeigen(const std::function<void()> &zeilenSetzen)
 
 // After this page wrote a start: the order of the rows does not depend on the three columns
 // written, so only the start's row is read again; the grid is then shown afresh as after a
-// full read. A change by anyone else meanwhile reads everything.
+// full read. Changes by anyone else meanwhile are read as on a visit.
 void GesamtSeite::eigenenSchreibvorgangZeigen(int zeile, const GesamtZeile &geschrieben)
 {
     GesamtZeile neu = m_modell->zeile(zeile);
     const bool gleicheZeile = neu.schluessel && geschrieben.schluessel
                               && neu.schluessel->Text == geschrieben.schluessel->Text;
-    if (m_veraltet || m_veranstaltung != m_form.gesamtuebersicht().veranstaltung() || !gleicheZeile
-        || !m_form.gesamtuebersicht().zeileNeuLesen(neu)) {
+    if (nichtMehrGueltig() || !gleicheZeile || !m_form.gesamtuebersicht().zeileNeuLesen(neu)) {
         fuellen();
+    } else if (!m_geaenderteStarts.isEmpty() || !m_geaenderteMitglieder.isEmpty()) {
+        nachlesen();
     } else {
         m_form.gesamtuebersicht().verwerfen();
         zeigen([&] {

@@ -3,6 +3,7 @@
 #include "meisterseite.h"
 
 #include <QPoint>
+#include <QSet>
 #include <functional>
 
 struct GesamtZeile;
@@ -29,6 +30,8 @@ public:
 
 private:
     void fuellen();
+    bool nichtMehrGueltig() const;
+    void nachlesen();
     void zeigen(const std::function<void()> &zeilenSetzen);
     void eigenenSchreibvorgangZeigen(int zeile, const GesamtZeile &geschrieben);
     void zelleSetzen(int zeile, int spalte);
@@ -40,8 +43,12 @@ private:
     GesamtModell *m_modell = nullptr;
     bool m_wirdGefuellt = false;
     QPoint m_bearbeiteteZelle{-1, -1}; // row, column of the cell changed last
-    // The rows shown were read for this event and no start, member, class or discipline has
-    // changed since (but through this page's own write, which updated its row in place).
+    // What changed since the rows were read for this event, but through this page's own
+    // write, which updated its row in place: a class, a discipline or more rows than are
+    // worth reading one by one (m_veraltet), else the row ids of the starts and members
+    // changed, whose starts the next visit reads again.
     bool m_veraltet = true;
+    QSet<qint64> m_geaenderteStarts;
+    QSet<qint64> m_geaenderteMitglieder;
     int m_veranstaltung = -1;
 };

@@ -43,6 +43,8 @@ private slots:
     void neueMannschaftsnummer();
     void pruefung();
     void gesamtNachWettbewerb();
+    void gesamtNachAenderungWieNeuGelesen_data();
+    void gesamtNachAenderungWieNeuGelesen();
     void rueckschreibenNurGeaendertes();
     void rueckschreibenPrueft();
 };
@@ -213,6 +215,94 @@ void TstMannschaftsbildung::gesamtNachWettbewerb()
     QCOMPARE(n.at(0).name, QStringLiteral("Adler, Bernd"));
     QCOMPARE(n.at(1).name, QString());
     QCOMPARE(n.at(1).klasse, QStringLiteral("Schützenklasse"));
+}
+
+void TstMannschaftsbildung::gesamtNachAenderungWieNeuGelesen_data()
+{
+    QTest::addColumn<QStringList>("aenderungen");
+    const QString nr = QStringLiteral("'%1'");
+    QTest::newRow("Ergebnis") << QStringList{
+        QStringLiteral("UPDATE ERGEBNIS SET Ergebnis = 300.5 WHERE MitglNr = %1 AND Disziplin = '110'").arg(nr.arg(Brand))};
+    QTest::newRow("alle Werte") << QStringList{QStringLiteral("UPDATE ERGEBNIS SET WaffenGrp = 'LG', Abmeldung = 'J'"),
+                                               QStringLiteral("UPDATE MITGLIED SET Jahrgang = '1999'")};
+    QTest::newRow("alle Namen") << QStringList{QStringLiteral("UPDATE MITGLIED SET Name = substr(Vorname, 2) || Name")};
+    QTest::newRow("Name, der Platz wechselt") << QStringList{
+        QStringLiteral("UPDATE MITGLIED SET Name = 'Zander' WHERE MitglNr = %1").arg(nr.arg(Adler))};
+    QTest::newRow("Umlaut bei A, klein geschrieben") << QStringList{
+        QStringLiteral("UPDATE MITGLIED SET Name = 'ärmel' WHERE MitglNr = %1").arg(nr.arg(Eck))};
+    QTest::newRow("Namensvetter") << QStringList{
+        QStringLiteral("UPDATE MITGLIED SET Name = 'Brand', Vorname = (SELECT Vorname FROM MITGLIED WHERE MitglNr = %1) "
+                       "WHERE MitglNr = %2").arg(nr.arg(Brand), nr.arg(Fink))};
+    QTest::newRow("Name leer und NULL") << QStringList{
+        QStringLiteral("UPDATE MITGLIED SET Name = NULL WHERE MitglNr = %1").arg(nr.arg(Christ)),
+        QStringLiteral("UPDATE MITGLIED SET Name = '', Vorname = NULL WHERE MitglNr = %1").arg(nr.arg(Dorn))};
+    QTest::newRow("Start neu") << QStringList{
+        QStringLiteral("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin, EKlasse, Ergebnis, Abmeldung) "
+                       "VALUES (1, %1, '115', '10', 0, 'N')").arg(nr.arg(Christ))};
+    QTest::newRow("Start gelöscht") << QStringList{
+        QStringLiteral("DELETE FROM ERGEBNIS WHERE MitglNr = %1 AND Disziplin = '120'").arg(nr.arg(Dorn))};
+    QTest::newRow("alle Starts gelöscht") << QStringList{QStringLiteral("DELETE FROM ERGEBNIS")};
+    QTest::newRow("Start in anderer Veranstaltung") << QStringList{
+        QStringLiteral("UPDATE ERGEBNIS SET Ident = 2 WHERE MitglNr = %1 AND Disziplin = '110'").arg(nr.arg(Adler))};
+    QTest::newRow("Mitglied gelöscht") << QStringList{
+        QStringLiteral("DELETE FROM MITGLIED WHERE MitglNr = %1").arg(nr.arg(Christ))};
+    QTest::newRow("Mitglied zum Start ohne Mitglied") << QStringList{
+        QStringLiteral("INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES ('7777', 'Berg', 'Anna')")};
+    QTest::newRow("Mitgliedsnummer neu") << QStringList{
+        QStringLiteral("UPDATE MITGLIED SET MitglNr = '0815' WHERE MitglNr = %1").arg(nr.arg(Eck)),
+        QStringLiteral("UPDATE ERGEBNIS SET MitglNr = '0815' WHERE MitglNr = %1").arg(nr.arg(Eck))};
+    QTest::newRow("Disziplin ohne Groß/Klein") << QStringList{
+        QStringLiteral("UPDATE ERGEBNIS SET Disziplin = 'b1' WHERE MitglNr = %1 AND Disziplin = '110'").arg(nr.arg(Adler)),
+        QStringLiteral("UPDATE ERGEBNIS SET Disziplin = 'B0' WHERE MitglNr = %1 AND Disziplin = '110'").arg(nr.arg(Brand)),
+        QStringLiteral("UPDATE ERGEBNIS SET Disziplin = 'a', EKlasse = '9' WHERE MitglNr = %1 AND Disziplin = '120'").arg(nr.arg(Fink))};
+}
+
+// After starts or members changed, the overviews read only the starts concerned again; the
+// rows are those a full read gives, in both orders.
+void TstMannschaftsbildung::gesamtNachAenderungWieNeuGelesen()
+{
+    QFETCH(QStringList, aenderungen);
+    MeisterUmgebung u;
+    for (const QString &nr : {Adler, Brand, Christ, Dorn, Eck, Fink})
+        for (const char *disziplin : {"110", "120"})
+            startAnlegen(u.db(), {nr, QLatin1String(disziplin), QStringLiteral("10")});
+    startAnlegen(u.db(), {QStringLiteral("7777"), QStringLiteral("110"), QStringLiteral("20")}); // no member yet
+    u.db().ausfuehren(QStringLiteral("UPDATE MITGLIED SET Name = 'Adler' WHERE MitglNr = ?"), {Dorn});
+    QCoreApplication::processEvents(); // the set-up's own change reports
+
+    Gesamtuebersicht g(*u.datenmodul);
+    QList<GesamtZeile> zeilen[2] = {g.fuellen(false), g.fuellen(true)};
+    QSet<qint64> starts;
+    QSet<qint64> mitglieder;
+    bool alle = false;
+    QObject empfaenger;
+    QObject::connect(&u.db().melder(), &Aenderungsmelder::tabelleGeaendert, &empfaenger,
+                     [&](const QString &tabelle, const QObject *, const QSet<qint64> &zeilen) {
+                         alle = alle || zeilen.isEmpty();
+                         (tabelle == QLatin1String("MITGLIED") ? mitglieder : starts).unite(zeilen);
+                     });
+    for (const QString &sql : aenderungen)
+        u.db().ausfuehren(sql);
+    QCoreApplication::processEvents();
+    QVERIFY(alle || !starts.isEmpty() || !mitglieder.isEmpty());
+
+    auto texte = [](const QList<GesamtZeile> &zeilen) {
+        QStringList t;
+        for (const GesamtZeile &z : zeilen)
+            t << QStringList{z.name, z.klasse, z.wettbewerb, z.ergebnis, z.abmeldung, z.waffenGrp,
+                             z.schluessel ? z.schluessel->Text : QStringLiteral("-"), QString::number(z.startZeile)}
+                     .join(u'/');
+        return t;
+    };
+    for (bool nachName : {true, false}) {
+        Gesamtuebersicht neu(*u.datenmodul);
+        const QStringList erwartet = texte(neu.fuellen(nachName));
+        if (alle)
+            zeilen[nachName] = g.fuellen(nachName);
+        else
+            g.nachlesen(nachName, starts, mitglieder, zeilen[nachName]);
+        QCOMPARE(texte(zeilen[nachName]), erwartet);
+    }
 }
 
 void TstMannschaftsbildung::rueckschreibenNurGeaendertes()
