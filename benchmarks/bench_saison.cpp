@@ -298,20 +298,25 @@ struct Meisterform
     }
 };
 
-// Switches between the two overviews. Without a change in between a page shows the rows it
-// read before; after one (a start changed elsewhere, untimed) it reads them all again.
-void uebersichtWechseln(benchmark::State &state, bool nachAenderung)
+// What changes (untimed) before each switch between the overviews.
+enum class Aenderung { Keine, Wert, Name };
+
+// Switches between the two overviews, each read once before. Without a change in between a
+// page shows the rows it read before; after one it reads what changed again: a start's
+// weapon group (its rows keep their places), or a member's name (their rows move).
+void uebersichtWechseln(benchmark::State &state, Aenderung aenderung)
 {
     saison(static_cast<int>(state.range(0)));
     Meisterform m([](TMeisterForm &f) -> QWidget * { return f.ts_Starts; });
     bool alles = false;
-    if (!nachAenderung) {
-        // Each page read once.
-        m.form->pc_Meisterschaft->setCurrentWidget(m.form->ts_Alles);
-        m.form->pc_Meisterschaft->setCurrentWidget(m.form->ts_AllesD);
-        ereignisse();
-    }
+    m.form->pc_Meisterschaft->setCurrentWidget(m.form->ts_Alles);
+    m.form->pc_Meisterschaft->setCurrentWidget(m.form->ts_AllesD);
+    ereignisse();
     int wert = 0;
+    const QString mitglied = DataModule1->co_Skarbel()
+                                 .wert(QStringLiteral("SELECT MitglNr FROM ERGEBNIS WHERE Ident = ? ORDER BY rowid"),
+                                       {DataModule1->AktIdent})
+                                 .toString();
     // The floor: the overview's query, every row read.
     messen(
         state,
@@ -332,23 +337,30 @@ void uebersichtWechseln(benchmark::State &state, bool nachAenderung)
             benchmark::DoNotOptimize(n);
         },
         [&] {
-            if (nachAenderung) {
+            if (aenderung == Aenderung::Wert)
                 DataModule1->FuehreSqlAus(QStringLiteral("UPDATE ERGEBNIS SET WaffenGrp = ? WHERE Ident = ? AND rowid = "
                                                          "(SELECT MIN(rowid) FROM ERGEBNIS WHERE Ident = ?)"),
                                           {QString::number(++wert % 10), DataModule1->AktIdent, DataModule1->AktIdent});
-                ereignisse();
-            }
+            else if (aenderung == Aenderung::Name)
+                DataModule1->FuehreSqlAus(QStringLiteral("UPDATE MITGLIED SET Name = ? WHERE MitglNr = ?"),
+                                          {++wert % 2 ? QStringLiteral("Aalbers") : QStringLiteral("Zwilling"), mitglied});
+            ereignisse();
         });
 }
 
 void UebersichtWechseln(benchmark::State &state)
 {
-    uebersichtWechseln(state, false);
+    uebersichtWechseln(state, Aenderung::Keine);
 }
 
 void UebersichtNachAenderung(benchmark::State &state)
 {
-    uebersichtWechseln(state, true);
+    uebersichtWechseln(state, Aenderung::Wert);
+}
+
+void UebersichtNachNamensaenderung(benchmark::State &state)
+{
+    uebersichtWechseln(state, Aenderung::Name);
 }
 
 void UebersichtZelleVerlassen(benchmark::State &state)
@@ -701,6 +713,7 @@ int main(int argc, char **argv)
         {"Mannschaftsliste_bis_Vorschau", Mannschaftsliste_Vorschau},
         {"Uebersicht_wechseln", UebersichtWechseln},
         {"Uebersicht_nach_Aenderung", UebersichtNachAenderung},
+        {"Uebersicht_nach_Namensaenderung", UebersichtNachNamensaenderung},
         {"Uebersicht_Zelle_verlassen", UebersichtZelleVerlassen},
         {"Neuzugang_ausfuehren_und_loeschen", NeuzugangAusfuehren},
         {"Start_speichern", StartSpeichern},
