@@ -83,6 +83,12 @@ void likeFunktion(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         }
         escape = e.at(0);
     }
+    // A search left empty is stored as "%": it matches every text, and the member list is
+    // read with it at every start.
+    if (sqlite3_value_bytes(argv[0]) == 1 && *sqlite3_value_text(argv[0]) == '%') {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
     sqlite3_result_int(ctx, TextRegeln::passt(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
 }
 

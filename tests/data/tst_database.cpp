@@ -38,7 +38,8 @@ void TstDatabase::like_data()
     QTest::newRow("umlaut gross") << "MÜ%" << QStringList{"Müller"};
     QTest::newRow("unterstrich") << "m_ier" << QStringList{"MAIER", "meier"};
     QTest::newRow("apostroph") << "d'a%" << QStringList{"D'Amato"};
-    QTest::newRow("alles") << "%" << QStringList{"ärger", "Ärger", "D'Amato", "MAIER", "meier", "Mueller", "Müller"};
+    QTest::newRow("alles") << "%" << QStringList{"", "ärger", "Ärger", "D'Amato", "MAIER", "meier", "Mueller", "Müller"};
+    QTest::newRow("leer") << "" << QStringList{""};
 }
 
 void TstDatabase::like()
@@ -51,6 +52,8 @@ void TstDatabase::like()
     int nr = 0;
     for (const char *name : {"Müller", "meier", "MAIER", "ärger", "Ärger", "D'Amato", "Mueller"})
         db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES (?, ?)", {++nr, QString::fromUtf8(name)});
+    // No name matches no pattern; an empty one only those that match an empty text.
+    db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES (?, NULL), (?, '')", {++nr, ++nr});
     QSqlQuery q = db.abfrage("SELECT Name FROM MITGLIED WHERE Name LIKE ? ORDER BY Name COLLATE DEUTSCH, MitglNr", {muster});
     QStringList gefunden;
     while (q.next())
