@@ -23,13 +23,12 @@ const QString Basis = QStringLiteral(
     "     AND E.Ident = K.Ident\r\n"
     "     AND E.Ident = ?");
 
-QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
+void lesen(Database &db, int ident, const QString &zusatz, const std::function<void(const Berichtszeile &)> &zeile)
 {
     QSqlQuery q = db.abfrage(Basis + zusatz, {ident});
     const auto text = [&q](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
-    QList<Berichtszeile> zeilen;
+    Berichtszeile z;
     while (q.next()) {
-        Berichtszeile z;
         z.ident = q.value(0).toInt();
         z.mitglNr = text(1);
         z.disziplin = text(2);
@@ -50,8 +49,14 @@ QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
         z.behindert = text(17);
         z.disName = text(18);
         z.klaName = text(19);
-        zeilen << z;
+        zeile(z);
     }
+}
+
+QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
+{
+    QList<Berichtszeile> zeilen;
+    lesen(db, ident, zusatz, [&zeilen](const Berichtszeile &z) { zeilen << z; });
     return zeilen;
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class Database;
 
@@ -49,6 +50,9 @@ extern const QString Basis;
 
 // Runs Basis + zusatz with the event bound and reads every row.
 QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz);
+// The same rows handed to zeile one at a time, for a report that keeps less of a row than
+// all of it (the row object is reused: copy what is kept).
+void lesen(Database &db, int ident, const QString &zusatz, const std::function<void(const Berichtszeile &)> &zeile);
 
 // The age shown in the lists: the sport year minus the member's year of birth, both whole
 // numbers. A text that is not one raises a Fehler that names the sport year, or the member

@@ -8,7 +8,6 @@
 #include "schtools.h"
 #include "seitenrahmen.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -75,17 +74,32 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
     };
     const QString kopfzeile = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgebnis");
 
-    // Before printing: the starts in name order, sorted by discipline, class and result
-    // (best first); a stable sort keeps the name order among equal results.
-    QList<Berichtszeile> zeilen = Berichtsabfrage::lesen(dm.co_Skarbel(), dm.AktIdent,
-                                                         QStringLiteral(" ORDER BY E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"));
-    std::stable_sort(zeilen.begin(), zeilen.end(), [](const Berichtszeile &a, const Berichtszeile &b) {
-        if (a.disziplin != b.disziplin)
-            return a.disziplin < b.disziplin;
-        if (a.eKlasse != b.eKlasse)
-            return a.eKlasse < b.eKlasse;
-        return a.ergebnis.toDouble() > b.ergebnis.toDouble();
-    });
+    // The starts by discipline, class and result (best first, no result as 0), then name
+    // and first name in German order; the engine's sort keeps the order it read starts of
+    // equal keys in. Only the printed texts of a row are kept, so a big event's list holds
+    // a few bytes per start while its pages are laid out.
+    struct Zeile
+    {
+        QString text;           // the row's cells, between TABs
+        qsizetype gestrichen;   // a withdrawn start: its first cells (name to discipline) crossed out
+        bool neueGruppe;        // another discipline or class than the row before
+    };
+    QList<Zeile> zeilen;
+    QString letzteGruppe;
+    Berichtsabfrage::lesen(
+        dm.co_Skarbel(), dm.AktIdent,
+        QStringLiteral(" ORDER BY E.Disziplin COLLATE BINARY,E.EKlasse COLLATE BINARY,IFNULL(CAST(E.Ergebnis AS REAL),0) DESC,"
+                       "M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"),
+        [&](const Berichtszeile &z) {
+            const QString gruppe = z.disziplin + z.eKlasse;
+            const bool neueGruppe = gruppe != letzteGruppe && !letzteGruppe.isEmpty();
+            letzteGruppe = gruppe;
+            const QString vorn = u'\t' + nameVon(z) + u'\t'
+                                 + QString::number(Berichtsabfrage::Alter(dm.Vereinsdaten.Sportjahr, z)) + u'\t'
+                                 + feld(z.disName);
+            const QString hinten = u'\t' + feld(z.eKlasse) + u'\t' + feld(z.mannschNr) + u'\t' + ergebnisOderNull(z);
+            zeilen.append(Zeile{vorn + hinten, z.abmeldung == QStringLiteral("J") ? vorn.size() : -1, neueGruppe});
+        });
     Fortschritt fortschritt(r, zeilen.size());
 
     Papierschreiber s;
@@ -100,13 +114,10 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
     s.druckeZeile(kopfzeile);
     spaltenSetzen(s, spalten, false);
 
-    QString letzteGruppe;
-    for (const Berichtszeile &z : zeilen) {
+    for (const Zeile &z : zeilen) {
         fortschritt.weiter();
-        const QString gruppe = z.disziplin + z.eKlasse;
-        if (gruppe != letzteGruppe && !letzteGruppe.isEmpty())
+        if (z.neueGruppe)
             s.neueZeile();
-        letzteGruppe = gruppe;
         if (s.zeilenUebrig() < 3) {
             s.neueSeite();
             s.neueZeile();
@@ -116,15 +127,13 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
             s.druckeZeile(kopfzeile);
             spaltenSetzen(s, spalten, false);
         }
-        const QString alter = QString::number(Berichtsabfrage::Alter(dm.Vereinsdaten.Sportjahr, z));
-        if (z.abmeldung == QStringLiteral("J")) {
+        if (z.gestrichen >= 0) {
             s.durchgestrichen(true);
-            s.drucke(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + feld(z.disName));
+            s.drucke(z.text.left(z.gestrichen));
             s.durchgestrichen(false);
-            s.druckeZeile(u'\t' + feld(z.eKlasse) + u'\t' + feld(z.mannschNr) + u'\t' + ergebnisOderNull(z));
+            s.druckeZeile(z.text.mid(z.gestrichen));
         } else {
-            s.druckeZeile(u'\t' + nameVon(z) + u'\t' + alter + u'\t' + feld(z.disName) + u'\t' + feld(z.eKlasse)
-                          + u'\t' + feld(z.mannschNr) + u'\t' + ergebnisOderNull(z));
+            s.druckeZeile(z.text);
         }
     }
     return fertig(s);

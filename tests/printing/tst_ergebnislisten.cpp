@@ -49,6 +49,7 @@ private slots:
     void cleanup();
 
     void eingabelisteOrdnung();
+    void eingabelisteGleichesErgebnisNachNamen();
     void eingabelisteAbmeldungDurchgestrichen();
     void eingabelisteSeitenumbruch();
     void mannschaftslisteTeile();
@@ -101,6 +102,27 @@ void TstErgebnislisten::eingabelisteOrdnung()
     QCOMPARE(m_u->rueckmeldung.statusTexte.first(), QStringLiteral("Ergebniseingabeliste erstellen"));
     QCOMPARE(m_u->rueckmeldung.aktuellerStatus, QString());
     QVERIFY(m_u->rueckmeldung.fortschritte.contains(100));
+}
+
+void TstErgebnislisten::eingabelisteGleichesErgebnisNachNamen()
+{
+    // Within a result the names go in German order (umlauts with their vowel, case ignored,
+    // then the first name); a start without any result counts as 0, not after the zeros.
+    const QString lg = QStringLiteral("110");
+    const QList<QPair<QString, QString>> namen = {{"Zander", "Uwe"}, {"Becker", "Uwe"}, {"Özdemir", "Ali"},
+                                                  {"becker", "Anna"}, {"Ärmel", "Uwe"}};
+    for (int i = 0; i < namen.size(); ++i) {
+        const QString nr = QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0'));
+        RegelFixture::mitgliedAnlegen(m_u->db(), nr, namen.at(i).first, namen.at(i).second, QStringLiteral("1990"),
+                                      QStringLiteral("M"), QStringLiteral("N"));
+        m_u->start(nr, lg, QStringLiteral("10"), namen.at(i).first == QStringLiteral("Özdemir") ? 280 : 0);
+    }
+    m_u->ohneErgebnis(QStringLiteral("90000004"), lg); // Ärmel
+    QStringList reihe;
+    for (const QString &t : texte(Ergebniseingabeliste(*m_u->datenmodul, m_u->rueckmeldung)))
+        if (t.contains(QStringLiteral(", ")))
+            reihe << t;
+    QCOMPARE(reihe, (QStringList{"Özdemir, Ali", "Ärmel, Uwe", "becker, Anna", "Becker, Uwe", "Zander, Uwe"}));
 }
 
 void TstErgebnislisten::eingabelisteAbmeldungDurchgestrichen()
