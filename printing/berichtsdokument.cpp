@@ -3,7 +3,7 @@
 #include "fehler.h"
 #include "sicheredatei.h"
 
-#include <QDataStream>
+#include <QHash>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,82 +11,244 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cstring>
 #include <optional>
 
 namespace {
 
 constexpr quint32 kennung = 0x534B4252; // "SKBR"
-constexpr quint16 version = 3; // 2: the paper size; 3: a page's areas, lines and texts apart
+// 2: the paper size; 3: a page's areas, lines and texts apart; 4: every text, font and
+// number stored once and then named by its number.
+constexpr quint16 version = 4;
 
-QDataStream &operator<<(QDataStream &s, const Schrift &f)
+// The report file: a big list repeats its column positions, row heights, fonts, ages,
+// disciplines and results on every page, so each value goes out in full only the first
+// time and after that as its number in the order of first use. Numbers are written in 7-bit
+// groups (small ones take one byte); coordinates are kept bit for bit.
+class Kodierer
 {
-    return s << f.name << f.groesse << f.fett << f.kursiv << f.durchgestrichen;
-}
+public:
+    explicit Kodierer(QByteArray &bytes) : m_bytes(bytes) {}
 
-QDataStream &operator>>(QDataStream &s, Schrift &f)
-{
-    return s >> f.name >> f.groesse >> f.fett >> f.kursiv >> f.durchgestrichen;
-}
-
-QDataStream &operator<<(QDataStream &s, const Element &e)
-{
-    return s << e.a << quint8(e.ausrichtung) << e.text << e.schrift << e.zelle;
-}
-
-QDataStream &operator>>(QDataStream &s, Element &e)
-{
-    quint8 ausrichtung = 0;
-    s >> e.a >> ausrichtung >> e.text >> e.schrift >> e.zelle;
-    e.ausrichtung = static_cast<Ausrichtung>(ausrichtung);
-    return s;
-}
-
-QDataStream &operator<<(QDataStream &s, const Strich &l)
-{
-    return s << l.linie << l.breite;
-}
-
-QDataStream &operator>>(QDataStream &s, Strich &l)
-{
-    return s >> l.linie >> l.breite;
-}
-
-QDataStream &operator<<(QDataStream &s, const Flaeche &f)
-{
-    return s << f.rechteck << qint32(f.prozent);
-}
-
-QDataStream &operator>>(QDataStream &s, Flaeche &f)
-{
-    qint32 prozent = 0;
-    s >> f.rechteck >> prozent;
-    f.prozent = prozent;
-    return s;
-}
-
-template <typename T>
-void listeSchreiben(QDataStream &s, const QList<T> &liste)
-{
-    s << static_cast<qint32>(liste.size());
-    for (const T &t : liste)
-        s << t;
-}
-
-// False when the stream broke or the count is no count.
-template <typename T>
-bool listeLesen(QDataStream &s, QList<T> &liste)
-{
-    qint32 n = 0;
-    s >> n;
-    if (n < 0)
-        return false;
-    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
-        T t;
-        s >> t;
-        liste << t;
+    void zahl(quint64 v)
+    {
+        while (v >= 0x80) {
+            m_bytes.append(static_cast<char>(v | 0x80));
+            v >>= 7;
+        }
+        m_bytes.append(static_cast<char>(v));
     }
-    return s.status() == QDataStream::Ok;
-}
+
+    void vorzeichenzahl(qint64 v) { zahl((static_cast<quint64>(v) << 1) ^ static_cast<quint64>(v >> 63)); }
+
+    void byte(quint8 b) { m_bytes.append(static_cast<char>(b)); }
+
+    // 0 and the text when it is new, its number + 1 after that.
+    void text(const QString &t)
+    {
+        if (!t.isNull()) {
+            const auto it = m_texte.constFind(t);
+            if (it != m_texte.constEnd())
+                return zahl(*it + 1);
+            m_texte.insert(t, static_cast<quint32>(m_texte.size()));
+        }
+        zahl(0);
+        // Length + 1; 0 for a null text, which gets no number.
+        zahl(t.isNull() ? 0 : static_cast<quint64>(t.size()) + 1);
+        for (const QChar c : t) {
+            const char16_t u = c.unicode();
+            m_bytes.append(static_cast<char>(u & 0xFF));
+            m_bytes.append(static_cast<char>(u >> 8));
+        }
+    }
+
+    void koordinate(double d)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        const auto it = m_zahlen.constFind(bits);
+        if (it != m_zahlen.constEnd())
+            return zahl(*it + 1);
+        m_zahlen.insert(bits, static_cast<quint32>(m_zahlen.size()));
+        zahl(0);
+        for (int i = 0; i < 8; ++i)
+            m_bytes.append(static_cast<char>(bits >> (8 * i)));
+    }
+
+    void punkt(const QPointF &p)
+    {
+        koordinate(p.x());
+        koordinate(p.y());
+    }
+
+    void rechteck(const QRectF &r)
+    {
+        koordinate(r.x());
+        koordinate(r.y());
+        koordinate(r.width());
+        koordinate(r.height());
+    }
+
+    void schrift(const Schrift &f)
+    {
+        // A report uses a handful of fonts, mostly the one of the text before.
+        if (m_letzteSchrift >= 0 && m_schriften.at(m_letzteSchrift) == f)
+            return zahl(static_cast<quint64>(m_letzteSchrift) + 1);
+        const qsizetype i = m_schriften.indexOf(f);
+        if (i >= 0) {
+            m_letzteSchrift = i;
+            return zahl(static_cast<quint64>(i) + 1);
+        }
+        m_letzteSchrift = m_schriften.size();
+        m_schriften << f;
+        zahl(0);
+        text(f.name);
+        koordinate(f.groesse);
+        byte(static_cast<quint8>((f.fett ? 1 : 0) | (f.kursiv ? 2 : 0) | (f.durchgestrichen ? 4 : 0)));
+    }
+
+private:
+    QByteArray &m_bytes;
+    QHash<QString, quint32> m_texte;
+    QHash<quint64, quint32> m_zahlen;
+    QList<Schrift> m_schriften;
+    qsizetype m_letzteSchrift = -1;
+};
+
+// Reads what Kodierer wrote; anything that does not fit (a number past the end, an unknown
+// number of a value) leaves ok() false and values that are empty.
+class Dekodierer
+{
+public:
+    Dekodierer(const QByteArray &bytes, qsizetype ab) : m_bytes(bytes), m_pos(ab) {}
+
+    bool ok() const { return m_ok; }
+    // Something read does not fit: the rest is not read.
+    void fehler()
+    {
+        m_ok = false;
+        m_pos = m_bytes.size();
+    }
+    qsizetype rest() const { return m_bytes.size() - m_pos; }
+
+    quint64 zahl()
+    {
+        quint64 v = 0;
+        for (int schieben = 0; schieben < 64; schieben += 7) {
+            if (!genug(1))
+                return 0;
+            const auto b = static_cast<quint8>(m_bytes.at(m_pos++));
+            v |= static_cast<quint64>(b & 0x7F) << schieben;
+            if (!(b & 0x80))
+                return v;
+        }
+        return fehler(), 0;
+    }
+
+    qint64 vorzeichenzahl()
+    {
+        const quint64 v = zahl();
+        return static_cast<qint64>(v >> 1) ^ -static_cast<qint64>(v & 1);
+    }
+
+    // A count of items that each take at least one byte: never more than the bytes left.
+    qint64 anzahl()
+    {
+        const quint64 n = zahl();
+        if (n > static_cast<quint64>(rest()))
+            return fehler(), 0;
+        return static_cast<qint64>(n);
+    }
+
+    quint8 byte()
+    {
+        if (!genug(1))
+            return 0;
+        return static_cast<quint8>(m_bytes.at(m_pos++));
+    }
+
+    QString text()
+    {
+        const quint64 nummer = zahl();
+        if (nummer > 0)
+            return nummer <= static_cast<quint64>(m_texte.size()) ? m_texte.at(nummer - 1) : (fehler(), QString());
+        const quint64 laenge = zahl();
+        if (laenge == 0)
+            return QString();
+        if (laenge - 1 > static_cast<quint64>(rest()) / 2)
+            return fehler(), QString();
+        QString t(static_cast<qsizetype>(laenge - 1), Qt::Uninitialized);
+        for (QChar &c : t) {
+            const auto lo = static_cast<quint8>(m_bytes.at(m_pos++));
+            const auto hi = static_cast<quint8>(m_bytes.at(m_pos++));
+            c = QChar(static_cast<char16_t>(lo | (hi << 8)));
+        }
+        m_texte << t;
+        return t;
+    }
+
+    double koordinate()
+    {
+        const quint64 nummer = zahl();
+        if (nummer > 0)
+            return nummer <= static_cast<quint64>(m_zahlen.size()) ? m_zahlen.at(nummer - 1) : (fehler(), 0.0);
+        if (!genug(8))
+            return 0;
+        quint64 bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits |= static_cast<quint64>(static_cast<quint8>(m_bytes.at(m_pos++))) << (8 * i);
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        m_zahlen << d;
+        return d;
+    }
+
+    QPointF punkt()
+    {
+        const double x = koordinate();
+        return QPointF(x, koordinate());
+    }
+
+    QRectF rechteck()
+    {
+        const double x = koordinate();
+        const double y = koordinate();
+        const double w = koordinate();
+        return QRectF(x, y, w, koordinate());
+    }
+
+    Schrift schrift()
+    {
+        const quint64 nummer = zahl();
+        if (nummer > 0)
+            return nummer <= static_cast<quint64>(m_schriften.size()) ? m_schriften.at(nummer - 1) : (fehler(), Schrift());
+        Schrift f;
+        f.name = text();
+        f.groesse = koordinate();
+        const quint8 art = byte();
+        f.fett = art & 1;
+        f.kursiv = art & 2;
+        f.durchgestrichen = art & 4;
+        m_schriften << f;
+        return f;
+    }
+
+private:
+    bool genug(qsizetype n)
+    {
+        if (m_ok && rest() >= n)
+            return true;
+        fehler();
+        return false;
+    }
+
+    const QByteArray &m_bytes;
+    qsizetype m_pos;
+    bool m_ok = true;
+    QList<QString> m_texte;
+    QList<double> m_zahlen;
+    QList<Schrift> m_schriften;
+};
 
 } // namespace
 
@@ -200,26 +362,42 @@ void Berichtsdokument::drucken(QPagedPaintDevice &geraet, const QList<int> &seit
 
 void Berichtsdokument::speichern(const QString &pfad) const
 {
-    // Room for the whole file at once: a buffer that doubles as it fills would hold twice
-    // the file for a moment.
-    qsizetype groesse = 64;
-    for (const Seite &seite : seiten) {
-        groesse += 12 + seite.flaechen.size() * 36 + seite.linien.size() * 40;
-        for (const Element &e : seite.texte)
-            groesse += 90 + 2 * (e.text.size() + e.schrift.name.size());
-    }
     QByteArray bytes;
-    bytes.reserve(groesse);
-    QDataStream s(&bytes, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_4);
-    s << kennung << version << titel << papier << static_cast<qint32>(seiten.size());
+    // A row of a list takes some 20 bytes: room for most reports at once.
+    qsizetype elemente = 0;
+    for (const Seite &seite : seiten)
+        elemente += seite.flaechen.size() + seite.linien.size() + seite.texte.size();
+    bytes.reserve(64 + 20 * elemente);
+    for (int i = 3; i >= 0; --i)
+        bytes.append(static_cast<char>(kennung >> (8 * i)));
+    bytes.append(static_cast<char>(version >> 8));
+    bytes.append(static_cast<char>(version & 0xFF));
+    Kodierer k(bytes);
+    k.text(titel);
+    k.koordinate(papier.width());
+    k.koordinate(papier.height());
+    k.zahl(static_cast<quint64>(seiten.size()));
     for (const Seite &seite : seiten) {
-        listeSchreiben(s, seite.flaechen);
-        listeSchreiben(s, seite.linien);
-        listeSchreiben(s, seite.texte);
+        k.zahl(static_cast<quint64>(seite.flaechen.size()));
+        for (const Flaeche &f : seite.flaechen) {
+            k.rechteck(f.rechteck);
+            k.vorzeichenzahl(f.prozent);
+        }
+        k.zahl(static_cast<quint64>(seite.linien.size()));
+        for (const Strich &l : seite.linien) {
+            k.punkt(l.linie.p1());
+            k.punkt(l.linie.p2());
+            k.koordinate(l.breite);
+        }
+        k.zahl(static_cast<quint64>(seite.texte.size()));
+        for (const Element &e : seite.texte) {
+            k.punkt(e.a);
+            k.byte(static_cast<quint8>(e.ausrichtung));
+            k.text(e.text);
+            k.schrift(e.schrift);
+            k.rechteck(e.zelle);
+        }
     }
-    if (s.status() != QDataStream::Ok)
-        throw Fehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(pfad));
     DateiSicherSchreiben(pfad, bytes);
 }
 
@@ -228,25 +406,47 @@ Berichtsdokument Berichtsdokument::laden(const QString &pfad)
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         throw Fehler(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.\n%2").arg(pfad, datei.errorString()));
-    QDataStream s(&datei);
-    s.setVersion(QDataStream::Qt_6_4);
-    quint32 k = 0;
-    quint16 v = 0;
-    qint32 anzahl = 0;
+    const QByteArray bytes = datei.readAll();
+    const auto kopf = [&bytes](int i) { return static_cast<quint8>(bytes.at(i)); };
+    if (bytes.size() < 6 || ((quint32(kopf(0)) << 24) | (kopf(1) << 16) | (kopf(2) << 8) | kopf(3)) != kennung
+        || ((kopf(4) << 8) | kopf(5)) != version)
+        throw Fehler(QStringLiteral("Die Datei %1 ist keine Druckdatei.").arg(pfad));
+    Dekodierer d(bytes, 6);
     Berichtsdokument dok;
-    s >> k >> v;
-    if (k != kennung || v != version)
+    dok.titel = d.text();
+    const double breite = d.koordinate();
+    dok.papier = QSizeF(breite, d.koordinate());
+    const qint64 anzahl = d.anzahl();
+    if (!d.ok() || !(dok.papier.width() > 0 && dok.papier.height() > 0))
         throw Fehler(QStringLiteral("Die Datei %1 ist keine Druckdatei.").arg(pfad));
-    s >> dok.titel >> dok.papier >> anzahl;
-    if (anzahl < 0 || !(dok.papier.width() > 0 && dok.papier.height() > 0))
-        throw Fehler(QStringLiteral("Die Datei %1 ist keine Druckdatei.").arg(pfad));
-    bool ganz = true;
-    for (qint32 i = 0; i < anzahl && ganz; ++i) {
+    for (qint64 i = 0; i < anzahl && d.ok(); ++i) {
         Seite seite;
-        ganz = listeLesen(s, seite.flaechen) && listeLesen(s, seite.linien) && listeLesen(s, seite.texte);
+        for (qint64 n = d.anzahl(); n > 0 && d.ok(); --n) {
+            const QRectF r = d.rechteck();
+            seite.flaechen << Flaeche{r, static_cast<int>(d.vorzeichenzahl())};
+        }
+        for (qint64 n = d.anzahl(); n > 0 && d.ok(); --n) {
+            const QPointF p1 = d.punkt();
+            const QPointF p2 = d.punkt();
+            seite.linien << Strich{QLineF(p1, p2), d.koordinate()};
+        }
+        for (qint64 n = d.anzahl(); n > 0 && d.ok(); --n) {
+            Element e;
+            e.a = d.punkt();
+            const quint8 ausrichtung = d.byte();
+            if (ausrichtung > static_cast<quint8>(Ausrichtung::Rechts)) {
+                d.fehler();
+                break;
+            }
+            e.ausrichtung = static_cast<Ausrichtung>(ausrichtung);
+            e.text = d.text();
+            e.schrift = d.schrift();
+            e.zelle = d.rechteck();
+            seite.texte << e;
+        }
         dok.seiten << seite;
     }
-    if (!ganz || s.status() != QDataStream::Ok)
+    if (!d.ok() || d.rest() != 0 || dok.seitenzahl() != anzahl)
         throw Fehler(QStringLiteral("Die Datei %1 ist beschädigt.").arg(pfad));
     return dok;
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 
 // The report writers without data: the page frame, line counting, tab cells, the RTF text and
 // the report file; and the preview's arithmetic.
@@ -29,6 +30,8 @@ private slots:
     void rtfKodieren();
     void rtfZeilen();
     void dateiUndPdf();
+    void dateiGenau();
+    void dateiAbgeschnitten();
     void zoom_data();
     void zoom();
     void seitenfeld_data();
@@ -280,6 +283,108 @@ void TstBerichtsschreiber::dateiUndPdf()
     const QByteArray inhalt = f.readAll();
     QVERIFY(inhalt.startsWith("%PDF"));
     QCOMPARE(inhalt.count("/Type /Page\n") + inhalt.count("/Type /Page\r"), 2);
+}
+
+namespace {
+
+// Pages with what the file must keep bit for bit: repeated and new texts, a null and an
+// empty text, several fonts, negative and signed-zero coordinates, areas, lines, cells.
+Berichtsdokument mustervorlage()
+{
+    Berichtsdokument dok;
+    dok.titel = QStringLiteral("Übergabeprotokoll €");
+    dok.papier = QSizeF(29.7, 21.0);
+    const Schrift normal;
+    Schrift fett{QStringLiteral("Courier New"), 7.5, true, false, true};
+    for (int n = 0; n < 3; ++n) {
+        Seite seite;
+        seite.flaechen << Flaeche{QRectF(1.25, 2.5 + n, 3.0, 0.45), 15} << Flaeche{QRectF(-0.0, 0.1, 0.2, 0.3), -5};
+        seite.linien << Strich{QLineF(1.0, 2.0 + n / 3.0, 19.5, 2.0 + n / 3.0), 0.0254}
+                     << Strich{QLineF(-1e-300, 0.0, 1e300, -0.0), 0.0};
+        seite.texte << Element{QPointF(1.0, 2.0), Ausrichtung::Links, QStringLiteral("Müller, Jürgen"), normal, QRectF()}
+                    << Element{QPointF(10.5, 2.0 + n / 7.0), Ausrichtung::Rechts, QStringLiteral("95,5"), fett,
+                               QRectF(8.0, 1.6, 2.5, 0.49)}
+                    << Element{QPointF(5.0, 3.0), Ausrichtung::Mitte, QString(), normal, QRectF()}
+                    << Element{QPointF(5.0, 3.0), Ausrichtung::Mitte, QStringLiteral(""), fett, QRectF()}
+                    << Element{QPointF(6.0, 4.0), Ausrichtung::Links, QStringLiteral("Seite %1").arg(n + 1), normal,
+                               QRectF(0, 0, 1, 1)};
+        dok.seiten << seite;
+    }
+    dok.seiten << Seite();
+    return dok;
+}
+
+bool gleicheBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool gleicheBits(const QRectF &a, const QRectF &b)
+{
+    return gleicheBits(a.x(), b.x()) && gleicheBits(a.y(), b.y()) && gleicheBits(a.width(), b.width())
+           && gleicheBits(a.height(), b.height());
+}
+
+} // namespace
+
+void TstBerichtsschreiber::dateiGenau()
+{
+    const Berichtsdokument dok = mustervorlage();
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("bericht.druck"));
+    dok.speichern(datei);
+    const Berichtsdokument g = Berichtsdokument::laden(datei);
+    QCOMPARE(g.titel, dok.titel);
+    QCOMPARE(g.papier, dok.papier);
+    QCOMPARE(g.seitenzahl(), dok.seitenzahl());
+    for (int n = 0; n < dok.seitenzahl(); ++n) {
+        const Seite &a = dok.seiten.at(n);
+        const Seite &b = g.seiten.at(n);
+        QCOMPARE(b.flaechen.size(), a.flaechen.size());
+        for (qsizetype i = 0; i < a.flaechen.size(); ++i) {
+            QVERIFY(gleicheBits(b.flaechen.at(i).rechteck, a.flaechen.at(i).rechteck));
+            QCOMPARE(b.flaechen.at(i).prozent, a.flaechen.at(i).prozent);
+        }
+        QCOMPARE(b.linien.size(), a.linien.size());
+        for (qsizetype i = 0; i < a.linien.size(); ++i) {
+            const QLineF &la = a.linien.at(i).linie;
+            const QLineF &lb = b.linien.at(i).linie;
+            QVERIFY(gleicheBits(lb.x1(), la.x1()) && gleicheBits(lb.y1(), la.y1()) && gleicheBits(lb.x2(), la.x2())
+                    && gleicheBits(lb.y2(), la.y2()));
+            QVERIFY(gleicheBits(b.linien.at(i).breite, a.linien.at(i).breite));
+        }
+        QCOMPARE(b.texte.size(), a.texte.size());
+        for (qsizetype i = 0; i < a.texte.size(); ++i) {
+            const Element &ea = a.texte.at(i);
+            const Element &eb = b.texte.at(i);
+            QVERIFY(gleicheBits(eb.a.x(), ea.a.x()) && gleicheBits(eb.a.y(), ea.a.y()));
+            QCOMPARE(eb.ausrichtung, ea.ausrichtung);
+            QCOMPARE(eb.text, ea.text);
+            QCOMPARE(eb.text.isNull(), ea.text.isNull());
+            QVERIFY(eb.schrift == ea.schrift);
+            QVERIFY(gleicheBits(eb.zelle, ea.zelle));
+        }
+    }
+}
+
+void TstBerichtsschreiber::dateiAbgeschnitten()
+{
+    // Every shortened copy of a file, and one with a byte too many, is refused with a message.
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("bericht.druck"));
+    mustervorlage().speichern(datei);
+    QFile f(datei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray ganz = f.readAll();
+    f.close();
+    const QString teil = dir.filePath(QStringLiteral("teil.druck"));
+    for (qsizetype n = 0; n <= ganz.size(); ++n) {
+        QFile t(teil);
+        QVERIFY(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(n < ganz.size() ? ganz.left(n) : ganz + '\0');
+        t.close();
+        QVERIFY_THROWS_EXCEPTION(Fehler, Berichtsdokument::laden(teil));
+    }
 }
 
 void TstBerichtsschreiber::zoom_data()
