@@ -22,7 +22,16 @@ void Papierschreiber::seiteBegonnen()
 void Papierschreiber::textAusgeben(double x, double y, Ausrichtung ausrichtung, const QString &text,
                                    const Schrift &schrift, const QRectF &zelle)
 {
-    seite().texte.append(Element{QPointF(x, y), ausrichtung, text, schrift, zelle});
+    // A list repeats its names, ages, disciplines and results on every page: each text is
+    // kept once and shared by the elements that show it (an empty one, null or not, as given).
+    if (text.isEmpty()) {
+        seite().texte.append(Element{QPointF(x, y), ausrichtung, text, schrift, zelle});
+        return;
+    }
+    auto gleich = m_texte.constFind(text);
+    if (gleich == m_texte.constEnd())
+        gleich = m_texte.insert(text);
+    seite().texte.append(Element{QPointF(x, y), ausrichtung, *gleich, schrift, zelle});
 }
 
 void Papierschreiber::linieAusgeben(double x1, double y1, double x2, double y2, double breite)

@@ -2,6 +2,8 @@
 
 #include "berichtsschreiber.h"
 
+#include <QSet>
+
 // The report writer for paper: records the pages into a report file (Berichtsdokument) that
 // the preview shows and the printer prints.
 class Papierschreiber : public Berichtsschreiber
@@ -32,4 +34,5 @@ private:
     Seite &seite();
 
     Berichtsdokument m_dok;
+    QSet<QString> m_texte; // every text laid out so far, shared by the pages
 };
