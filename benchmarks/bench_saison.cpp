@@ -178,16 +178,19 @@ void bericht(benchmark::State &state, QPushButton *TDruckForm::*knopf, const std
     form->show();
     ereignisse();
     double spitze = 0;
-    messen(
-        state,
-        [&] {
-            const double vorher = aktuellMb();
-            spitzeZuruecksetzen();
-            (form->*knopf)->click();
-            ereignisse();
-            spitze = std::max(spitze, spitzeMb() - vorher);
-        },
-        boden);
+    const auto klicken = [&] {
+        const double vorher = aktuellMb();
+        spitzeZuruecksetzen();
+        (form->*knopf)->click();
+        ereignisse();
+        spitze = std::max(spitze, spitzeMb() - vorher);
+    };
+    // One click before the timed ones, so every size is timed on a repeated click: otherwise
+    // a size whose single click already lasts the minimum time would be timed on the form's
+    // first click alone (memory the program never held before) and the smaller sizes on later
+    // ones, and their ratio would compare the two. The peak memory counts the first click too.
+    klicken();
+    messen(state, klicken, boden);
     state.counters["Seiten"] = form->dokument() ? form->dokument()->seitenzahl() : 0;
     state.counters["Spitze_MB"] = spitze;
     delete form;
