@@ -9,12 +9,14 @@
 
 namespace Berichtsabfrage {
 
-const QString Basis = QStringLiteral(
-    "Select E.Ident,E.MitglNr,E.Disziplin,E.EKlasse,E.MDisziplin,E.MKlasse,\r\n"
+const QString Spalten = QStringLiteral(
+    "E.Ident,E.MitglNr,E.Disziplin,E.EKlasse,E.MDisziplin,E.MKlasse,\r\n"
     "          E.MannschNr,E.Ergebnis,E.Abmeldung,E.VereinNr,\r\n"
     "          M.Name,M.Vorname,M.Geschlecht,M.Jahrgang,M.Monat,M.Tag,\r\n"
     "          M.HlKlasse,M.Behindert,\r\n"
-    "          D.Name AS DisName,K.Name AS KlaName\r\n"
+    "          D.Name AS DisName,K.Name AS KlaName");
+
+const QString Quelle = QStringLiteral(
     "From Ergebnis E, Mitglied M, Disziplin D, Klasse K\r\n"
     "WHERE E.MitglNr = M.MitglNr\r\n"
     "     AND E.Disziplin = D.Disziplin\r\n"
@@ -23,32 +25,43 @@ const QString Basis = QStringLiteral(
     "     AND E.Ident = K.Ident\r\n"
     "     AND E.Ident = ?");
 
-void lesen(Database &db, int ident, const QString &zusatz, const std::function<void(const Berichtszeile &)> &zeile)
+void lesen(Database &db, const QString &spalten, int ident, const QString &zusatz,
+           const std::function<void(const Berichtszeile &)> &zeile)
 {
-    QSqlQuery q = db.abfrage(Basis + zusatz, {ident});
-    const auto text = [&q](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
+    QSqlQuery q = db.abfrage(QStringLiteral("Select ") + spalten + QStringLiteral("\r\n") + Quelle + zusatz, {ident});
+    // Where each field stands in the row, -1 when the columns do not hold it.
+    const QSqlRecord satz = q.record();
+    const auto spalte = [&satz](const char *name) { return satz.indexOf(QLatin1String(name)); };
+    const int ident_ = spalte("Ident"), mitglNr = spalte("MitglNr"), disziplin = spalte("Disziplin"),
+              eKlasse = spalte("EKlasse"), mDisziplin = spalte("MDisziplin"), mKlasse = spalte("MKlasse"),
+              mannschNr = spalte("MannschNr"), ergebnis = spalte("Ergebnis"), abmeldung = spalte("Abmeldung"),
+              vereinNr = spalte("VereinNr"), name = spalte("Name"), vorname = spalte("Vorname"),
+              geschlecht = spalte("Geschlecht"), jahrgang = spalte("Jahrgang"), monat = spalte("Monat"),
+              tag = spalte("Tag"), hlKlasse = spalte("HlKlasse"), behindert = spalte("Behindert"),
+              disName = spalte("DisName"), klaName = spalte("KlaName");
+    const auto text = [&q](int i) { return i < 0 || q.value(i).isNull() ? QString() : q.value(i).toString(); };
     Berichtszeile z;
     while (q.next()) {
-        z.ident = q.value(0).toInt();
-        z.mitglNr = text(1);
-        z.disziplin = text(2);
-        z.eKlasse = text(3);
-        z.mDisziplin = text(4);
-        z.mKlasse = text(5);
-        z.mannschNr = text(6);
-        z.ergebnis = q.value(7).isNull() ? QVariant() : QVariant(q.value(7).toDouble());
-        z.abmeldung = text(8);
-        z.vereinNr = text(9);
-        z.name = text(10);
-        z.vorname = text(11);
-        z.geschlecht = text(12);
-        z.jahrgang = text(13);
-        z.monat = text(14);
-        z.tag = text(15);
-        z.hlKlasse = text(16);
-        z.behindert = text(17);
-        z.disName = text(18);
-        z.klaName = text(19);
+        z.ident = ident_ < 0 ? 0 : q.value(ident_).toInt();
+        z.mitglNr = text(mitglNr);
+        z.disziplin = text(disziplin);
+        z.eKlasse = text(eKlasse);
+        z.mDisziplin = text(mDisziplin);
+        z.mKlasse = text(mKlasse);
+        z.mannschNr = text(mannschNr);
+        z.ergebnis = ergebnis < 0 || q.value(ergebnis).isNull() ? QVariant() : QVariant(q.value(ergebnis).toDouble());
+        z.abmeldung = text(abmeldung);
+        z.vereinNr = text(vereinNr);
+        z.name = text(name);
+        z.vorname = text(vorname);
+        z.geschlecht = text(geschlecht);
+        z.jahrgang = text(jahrgang);
+        z.monat = text(monat);
+        z.tag = text(tag);
+        z.hlKlasse = text(hlKlasse);
+        z.behindert = text(behindert);
+        z.disName = text(disName);
+        z.klaName = text(klaName);
         zeile(z);
     }
 }
@@ -56,7 +69,7 @@ void lesen(Database &db, int ident, const QString &zusatz, const std::function<v
 QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
 {
     QList<Berichtszeile> zeilen;
-    lesen(db, ident, zusatz, [&zeilen](const Berichtszeile &z) { zeilen << z; });
+    lesen(db, Spalten, ident, zusatz, [&zeilen](const Berichtszeile &z) { zeilen << z; });
     return zeilen;
 }
 

@@ -45,14 +45,18 @@ Q_DECLARE_TYPEINFO(Berichtszeile, Q_RELOCATABLE_TYPE);
 // class exist for that event, each report appending its own conditions and order.
 namespace Berichtsabfrage {
 
-// The base statement; its one parameter is the event.
-extern const QString Basis;
+// The report query is Select Spalten Quelle; its one parameter is the event. Spalten has a
+// column for each field of Berichtszeile.
+extern const QString Spalten;
+extern const QString Quelle;
 
-// Runs Basis + zusatz with the event bound and reads every row.
+// Runs the report query + zusatz with the event bound and reads every row.
 QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz);
-// The same rows handed to zeile one at a time, for a report that keeps less of a row than
-// all of it (the row object is reused: copy what is kept).
-void lesen(Database &db, int ident, const QString &zusatz, const std::function<void(const Berichtszeile &)> &zeile);
+// The same rows with only the columns given (some of Spalten, named as there), handed to
+// zeile one at a time, for a report that needs less of a row: the fields of other columns
+// stay empty, and the row object is reused (copy what is kept).
+void lesen(Database &db, const QString &spalten, int ident, const QString &zusatz,
+           const std::function<void(const Berichtszeile &)> &zeile);
 
 // The age shown in the lists: the sport year minus the member's year of birth, both whole
 // numbers. A text that is not one raises a Fehler that names the sport year, or the member

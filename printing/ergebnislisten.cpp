@@ -77,7 +77,8 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
     // The starts by discipline, class and result (best first, no result as 0), then name
     // and first name in German order; the engine's sort keeps the order it read starts of
     // equal keys in. Only the printed texts of a row are kept, so a big event's list holds
-    // a few bytes per start while its pages are laid out.
+    // a few bytes per start while its pages are laid out; the engine sorts only the columns
+    // printed.
     struct Zeile
     {
         QString text;           // the row's cells, between TABs
@@ -87,7 +88,10 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
     QList<Zeile> zeilen;
     QString letzteGruppe;
     Berichtsabfrage::lesen(
-        dm.co_Skarbel(), dm.AktIdent,
+        dm.co_Skarbel(),
+        QStringLiteral("E.MitglNr,E.Disziplin,E.EKlasse,E.MannschNr,E.Ergebnis,E.Abmeldung,M.Name,M.Vorname,M.Jahrgang,"
+                       "D.Name AS DisName"),
+        dm.AktIdent,
         QStringLiteral(" ORDER BY E.Disziplin COLLATE BINARY,E.EKlasse COLLATE BINARY,IFNULL(CAST(E.Ergebnis AS REAL),0) DESC,"
                        "M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"),
         [&](const Berichtszeile &z) {
