@@ -188,9 +188,11 @@ void bericht(benchmark::State &state, QPushButton *TDruckForm::*knopf, const std
     // One click before the timed ones, so every size is timed on a repeated click: otherwise
     // a size whose single click already lasts the minimum time would be timed on the form's
     // first click alone (memory the program never held before) and the smaller sizes on later
-    // ones, and their ratio would compare the two. The peak memory counts the first click too.
-    klicken();
+    // ones, and their ratio would compare the two. The peak memory counts the first click too,
+    // and its time is shown on its own (Erster_ms): the wait of the officer's first report.
+    const double erster = sekunden(klicken);
     messen(state, klicken, boden);
+    state.counters["Erster_ms"] = erster * 1000;
     state.counters["Seiten"] = form->dokument() ? form->dokument()->seitenzahl() : 0;
     state.counters["Spitze_MB"] = spitze;
     delete form;
