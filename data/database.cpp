@@ -177,6 +177,12 @@ void Database::meldungPlanen()
     QMetaObject::invokeMethod(m_melder.get(), [this] { melden(); }, Qt::QueuedConnection);
 }
 
+void Database::meldungenZustellen()
+{
+    if (!m_bestaetigt.isEmpty())
+        melden();
+}
+
 void Database::melden()
 {
     m_meldungGeplant = false;

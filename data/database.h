@@ -74,6 +74,9 @@ public:
     // DELETE of rows; a DELETE without WHERE, which the hook does not see, as a change of
     // any row).
     Aenderungsmelder &melder() const { return *m_melder; }
+    // Sends the reports of committed changes now rather than from the event loop: for a page
+    // about to show rows that a post just before (the one its own showing caused) changed.
+    void meldungenZustellen();
     // Marks the writes made while it lives as coming from one dataset.
     class Schreibquelle
     {

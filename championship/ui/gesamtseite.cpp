@@ -61,6 +61,8 @@ GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
 
 void GesamtSeite::betreten()
 {
+    // The page change may just have posted a start on another page: its report comes first.
+    m_form.meisterschaft().datenmodul().co_Skarbel().meldungenZustellen();
     Gesamtuebersicht &gesamt = m_form.gesamtuebersicht();
     if (nichtMehrGueltig()) {
         fuellen();

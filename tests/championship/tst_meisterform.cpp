@@ -656,6 +656,22 @@ void TstMeisterForm::uebersichtenZeigenJedeAenderung()
     QCoreApplication::processEvents();
     QCOMPARE(zelle(sg, 0, 6).data().toString(), QStringLiteral("X"));
     QCOMPARE(zelle(sg, 1, 6).data().toString(), QStringLiteral("AB"));
+    // A result typed on "Ergebnisse" and posted by the click on the overview's tab shows there
+    // at once, in both orders.
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    for (QWidget *seite : {f->ts_Alles, f->ts_AllesD}) {
+        f->ZeigeSeite(6);
+        QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+        const QString wert = seite == f->ts_Alles ? QStringLiteral("378") : QStringLiteral("377");
+        QVERIFY(ergebnisEditor(wert));
+        QTabBar *reiter = f->pc_Meisterschaft->tabBar();
+        QTest::mouseClick(reiter, Qt::LeftButton, {}, reiter->tabRect(f->pc_Meisterschaft->indexOf(seite)).center());
+        QCOMPARE(f->pc_Meisterschaft->currentWidget(), seite);
+        QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), wert);
+        QTableView *raster = seite == f->ts_Alles ? sg : f->sg_AllesD;
+        QCOMPARE(zelle(raster, 0, 4).data().toString(), wert);
+    }
 }
 
 QTEST_MAIN(TstMeisterForm)
