@@ -162,10 +162,8 @@ std::optional<QList<qsizetype>> GesamtBestand::nachlesen(TDataModule1 &dm, const
     });
     if (gleichePlaetze) {
         QList<qsizetype> geaendert;
-        for (const Start &n : neu) {
-            geaendert << platz.value(n.zeile.startZeile);
-            werteSetzen(n.zeile.startZeile, n.zeile, geaendert.last());
-        }
+        for (const Start &n : neu)
+            m_starts[geaendert.emplace_back(platz.value(n.zeile.startZeile))].zeile.werteVon(n.zeile);
         return geaendert;
     }
 
@@ -192,19 +190,4 @@ std::optional<QList<qsizetype>> GesamtBestand::nachlesen(TDataModule1 &dm, const
     std::move(von, m_starts.end(), std::back_inserter(zusammen));
     m_starts = std::move(zusammen);
     return std::nullopt;
-}
-
-void GesamtBestand::werteSetzen(qint64 startZeile, const GesamtZeile &werte, qsizetype platz)
-{
-    if (platz < 0 || platz >= m_starts.size() || m_starts.at(platz).zeile.startZeile != startZeile) {
-        const auto it = std::find_if(m_starts.cbegin(), m_starts.cend(),
-                                     [&](const Start &s) { return s.zeile.startZeile == startZeile; });
-        if (it == m_starts.cend())
-            return;
-        platz = it - m_starts.cbegin();
-    }
-    GesamtZeile &z = m_starts[platz].zeile;
-    z.ergebnis = werte.ergebnis;
-    z.abmeldung = werte.abmeldung;
-    z.waffenGrp = werte.waffenGrp;
 }

@@ -23,6 +23,14 @@ struct GesamtZeile
     QString waffenGrp;
     std::optional<TFehlerInfo> schluessel; // "MitglNr|Disziplin|EKlasse|"
     qint64 startZeile = 0;                 // the start's row id, 0 in an empty row
+
+    // Takes the three editable cells of another row of the same start.
+    void werteVon(const GesamtZeile &z)
+    {
+        ergebnis = z.ergebnis;
+        abmeldung = z.abmeldung;
+        waffenGrp = z.waffenGrp;
+    }
 };
 // Texts only: a list of many thousand rows grows by moving memory, not by copying each row.
 Q_DECLARE_TYPEINFO(GesamtZeile, Q_RELOCATABLE_TYPE);
@@ -54,8 +62,6 @@ public:
     // three editable values changed, the rows stay in place and the result names the places
     // of the starts changed; std::nullopt when rows came, went or moved.
     std::optional<QList<qsizetype>> nachlesen(TDataModule1 &dm, const QSet<qint64> &starts, const QSet<qint64> &mitglieder);
-    // Takes the three editable values of one start (at its place, when known) as written.
-    void werteSetzen(qint64 startZeile, const GesamtZeile &werte, qsizetype platz = -1);
 
     bool nachName() const { return m_nachName; }
     int veranstaltung() const { return m_ident; }

@@ -46,10 +46,7 @@ void Gesamtuebersicht::nachlesen(bool nachName, const QSet<qint64> &starts, cons
         const auto it = platz.constFind(z.startZeile);
         if (z.startZeile == 0 || it == platz.constEnd())
             continue;
-        const GesamtZeile &gelesen = b.starts().at(it.value()).zeile;
-        z.ergebnis = gelesen.ergebnis;
-        z.abmeldung = gelesen.abmeldung;
-        z.waffenGrp = gelesen.waffenGrp;
+        z.werteVon(b.starts().at(it.value()).zeile);
         platz.erase(it);
     }
 }
@@ -70,24 +67,6 @@ void Gesamtuebersicht::zeilenBilden(const GesamtBestand &bestand, QList<GesamtZe
         voriger = &s;
     }
     zeilen << GesamtZeile{};
-}
-
-bool Gesamtuebersicht::zeileNeuLesen(GesamtZeile &zeile)
-{
-    if (!zeile.schluessel)
-        return false;
-    const QStringList teile = SchluesselZerlegen(*zeile.schluessel, 3);
-    QSqlQuery q = m_dm.OeffneAbfrage(QStringLiteral("SELECT Ergebnis, Abmeldung, WaffenGrp FROM ERGEBNIS WHERE Ident = ? "
-                                                    "AND MitglNr = ? AND Disziplin = ?"),
-                                     {m_dm.AktIdent, teile.value(0), teile.value(1)});
-    if (!q.next())
-        return false;
-    GesamtBestand::werteSetzen(zeile, q.value(0), q.value(1), q.value(2));
-    // The starts kept for the next visit show the values written, too.
-    for (GesamtBestand *b : {&m_nachName, &m_nachWettbewerb})
-        if (b->veranstaltung() == m_dm.AktIdent)
-            b->werteSetzen(zeile.startZeile, zeile);
-    return true;
 }
 
 int Gesamtuebersicht::veranstaltung() const

@@ -26,9 +26,6 @@ public:
     // ids and those of the members with these row ids changed, only they read again: the rows
     // are then those fuellen() would give. Empties the pending edit.
     void nachlesen(bool nachName, const QSet<qint64> &starts, const QSet<qint64> &mitglieder, QList<GesamtZeile> &zeilen);
-    // Reads the three editable cells of the start row again (after its write), as fuellen()
-    // shows them; false when the start is gone.
-    bool zeileNeuLesen(GesamtZeile &zeile);
     int veranstaltung() const;
 
     // The officer changed a cell of a start row; the texts are the row's cells 4 to 6 as the

@@ -31,14 +31,6 @@ void GesamtModell::neuZeigen()
     endResetModel();
 }
 
-void GesamtModell::zeileSetzen(int zeile, const GesamtZeile &inhalt)
-{
-    if (zeile < 0 || zeile >= m_zeilen.size())
-        return;
-    m_zeilen[zeile] = inhalt;
-    emit dataChanged(index(zeile, 0), index(zeile, Spalten - 1));
-}
-
 QString *GesamtModell::zelle(int zeile, int spalte)
 {
     if (zeile < 0 || zeile >= m_zeilen.size())

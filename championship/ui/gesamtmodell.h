@@ -32,7 +32,6 @@ public:
     // selection as after setZeilen().
     void neuZeigen();
     GesamtZeile zeile(int zeile) const { return m_zeilen.value(zeile); }
-    void zeileSetzen(int zeile, const GesamtZeile &inhalt);
     QString text(int zeile, int spalte) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;

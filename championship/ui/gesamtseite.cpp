@@ -63,17 +63,10 @@ void GesamtSeite::betreten()
 {
     // The page change may just have posted a start on another page: its report comes first.
     m_form.meisterschaft().datenmodul().co_Skarbel().meldungenZustellen();
-    Gesamtuebersicht &gesamt = m_form.gesamtuebersicht();
-    if (nichtMehrGueltig()) {
-        fuellen();
+    if (aktualisieren())
         return;
-    }
-    if (!m_geaenderteStarts.isEmpty() || !m_geaenderteMitglieder.isEmpty()) {
-        nachlesen();
-        return;
-    }
     // Nothing changed since the rows were read: they are shown afresh, as read.
-    gesamt.verwerfen();
+    m_form.gesamtuebersicht().verwerfen();
     zeigen([this] { m_modell->neuZeigen(); });
 }
 
@@ -94,9 +87,17 @@ void GesamtSeite::zelleSetzen(int zeile, int spalte)
     m_raster->setCurrentIndex(m_modell->index(zeile, spalte));
 }
 
-bool GesamtSeite::nichtMehrGueltig() const
+bool GesamtSeite::aktualisieren()
 {
-    return m_veraltet || m_veranstaltung != m_form.gesamtuebersicht().veranstaltung();
+    if (m_veraltet || m_veranstaltung != m_form.gesamtuebersicht().veranstaltung()) {
+        fuellen();
+        return true;
+    }
+    if (!m_geaenderteStarts.isEmpty() || !m_geaenderteMitglieder.isEmpty()) {
+        nachlesen();
+        return true;
+    }
+    return false;
 }
 
 void GesamtSeite::fuellen()
@@ -139,25 +140,13 @@ void GesamtSeite::zeigen(const std::function<void()> &zeilenSetzen)
             i, qMax(breiten[i], kopf.horizontalAdvance(m_modell->headerData(i, Qt::Horizontal).toString()) + 12));
 }
 
-// After this page wrote a start: the order of the rows does not depend on the three columns
-// written, so only the start's row is read again; the grid is then shown afresh as after a
-// full read. Changes by anyone else meanwhile are read as on a visit.
-void GesamtSeite::eigenenSchreibvorgangZeigen(int zeile, const GesamtZeile &geschrieben)
+// After this page wrote a start, the start is read again as any other change (the page's
+// own writes are not reported to it), together with changes by anyone else meanwhile; the
+// grid is then shown afresh.
+void GesamtSeite::eigenenSchreibvorgangZeigen(qint64 startZeile)
 {
-    GesamtZeile neu = m_modell->zeile(zeile);
-    const bool gleicheZeile = neu.schluessel && geschrieben.schluessel
-                              && neu.schluessel->Text == geschrieben.schluessel->Text;
-    if (nichtMehrGueltig() || !gleicheZeile || !m_form.gesamtuebersicht().zeileNeuLesen(neu)) {
-        fuellen();
-    } else if (!m_geaenderteStarts.isEmpty() || !m_geaenderteMitglieder.isEmpty()) {
-        nachlesen();
-    } else {
-        m_form.gesamtuebersicht().verwerfen();
-        zeigen([&] {
-            m_modell->zeileSetzen(zeile, neu);
-            m_modell->neuZeigen();
-        });
-    }
+    m_geaenderteStarts.insert(startZeile);
+    aktualisieren();
 }
 
 // The rules see the row as it would be with the typed text; a refusal reaches the model,
@@ -176,17 +165,14 @@ void GesamtSeite::zelleGewaehlt()
         return;
     const int zeile = m_raster->currentIndex().row();
     const int spalte = m_raster->currentIndex().column();
-    const int geschriebeneZeile = m_bearbeiteteZelle.x();
-    const GesamtZeile geschrieben = m_modell->zeile(geschriebeneZeile);
+    const qint64 geschrieben = m_modell->zeile(m_bearbeiteteZelle.x()).startZeile;
     if (Geschuetzt(&m_form, [this] {
             const Database::Schreibquelle quelle(m_form.meisterschaft().datenmodul().co_Skarbel(), this);
             m_form.gesamtuebersicht().schreiben();
         })) {
         // The refill happens once the grid has finished moving its current cell.
-        QTimer::singleShot(0, this, [this, zeile, spalte, geschriebeneZeile, geschrieben] {
-            Geschuetzt(&m_form, [&] {
-                eigenenSchreibvorgangZeigen(geschriebeneZeile, geschrieben);
-            });
+        QTimer::singleShot(0, this, [this, zeile, spalte, geschrieben] {
+            Geschuetzt(&m_form, [&] { eigenenSchreibvorgangZeigen(geschrieben); });
             zelleSetzen(zeile, spalte);
         });
     } else {

@@ -30,10 +30,12 @@ public:
 
 private:
     void fuellen();
-    bool nichtMehrGueltig() const;
+    // Reads what changed since the rows were read (everything or the starts changed); false
+    // when nothing did.
+    bool aktualisieren();
     void nachlesen();
     void zeigen(const std::function<void()> &zeilenSetzen);
-    void eigenenSchreibvorgangZeigen(int zeile, const GesamtZeile &geschrieben);
+    void eigenenSchreibvorgangZeigen(qint64 startZeile);
     void zelleSetzen(int zeile, int spalte);
     void zelleUebernehmen(int zeile, int spalte, const QString &text);
     void zelleGewaehlt();
