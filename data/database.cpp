@@ -34,6 +34,16 @@ QString deutscheMeldung(const QSqlError &fehler)
 
 } // namespace
 
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 Database::Database(QString verbindungsname) : m_name(std::move(verbindungsname)) {}
 
 Database::~Database()
@@ -68,12 +78,9 @@ void Database::verbinden(const QString &pfad, bool lesbarkeitPruefen)
         QSqlDatabase::removeDatabase(m_name);
         throw DatenbankFehler(QStringLiteral("Die Datenbank „%1“ kann nicht geöffnet werden.\n%2").arg(pfad, text));
     }
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (auto *sqlite = *static_cast<sqlite3 *const *>(handle.constData())) {
-            TextRegeln::registrieren(sqlite);
-            sqlite3_update_hook(sqlite, &Database::zeileGeaendert, this);
-        }
+    if (sqlite3 *sqlite = SqliteHandle(db)) {
+        TextRegeln::registrieren(sqlite);
+        sqlite3_update_hook(sqlite, &Database::zeileGeaendert, this);
     }
     m_pfad = pfad;
     m_tiefe = 0;

@@ -10,6 +10,11 @@
 #include <QVariant>
 #include <memory>
 
+struct sqlite3;
+
+// The SQLite handle under a Qt connection; nullptr when it is closed or no SQLite one.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
+
 // Tells the datasets which tables were written, once the writes are committed; they read
 // their rows again (see Dataset). The report comes from the event loop, after the operation
 // that wrote has ended.

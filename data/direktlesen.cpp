@@ -1,21 +1,12 @@
 #include "direktlesen.h"
 
+#include "database.h"
+
 #include <QHash>
-#include <QSqlDriver>
 #include <sqlite3.h>
 #include <memory>
 
 namespace {
-
-sqlite3 *handleVon(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 struct Abschluss
 {
@@ -91,7 +82,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
                  const std::function<void(const QStringList &spalten)> &kopf,
                  const std::function<void(QVariantList &zeile)> &zeile)
 {
-    sqlite3 *handle = handleVon(db);
+    sqlite3 *handle = SqliteHandle(db);
     if (!handle)
         return false;
     const QByteArray text = sql.toUtf8();
