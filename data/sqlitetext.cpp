@@ -5,7 +5,10 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 #include <sqlite3.h>
 
 namespace {
@@ -25,6 +28,35 @@ QCollator &deutscheSortierung()
 QString falten(const QString &s)
 {
     return s.toCaseFolded();
+}
+
+// Most names consist of ASCII letters, spaces and hyphens only. For such texts (digits
+// allowed) the collator's order is the order of their characters with letters in lower
+// case: it ignores case, and puts spaces before hyphens, hyphens before digits and digits
+// before letters, as their codes do. A text with any other character gives no answer.
+template <typename Zeichen>
+std::optional<int> einfachVergleichen(const Zeichen *a, qsizetype laengeA, const Zeichen *b, qsizetype laengeB)
+{
+    auto einfach = [](char16_t c) -> int {
+        if (c >= u'a' && c <= u'z')
+            return c;
+        if (c >= u'A' && c <= u'Z')
+            return c - u'A' + u'a';
+        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u' ')
+            return c;
+        return -1;
+    };
+    int ergebnis = 0;
+    const qsizetype n = std::max(laengeA, laengeB);
+    for (qsizetype i = 0; i < n; ++i) {
+        const int x = i < laengeA ? einfach(char16_t(static_cast<std::make_unsigned_t<Zeichen>>(a[i]))) : 0;
+        const int y = i < laengeB ? einfach(char16_t(static_cast<std::make_unsigned_t<Zeichen>>(b[i]))) : 0;
+        if (x < 0 || y < 0)
+            return std::nullopt;
+        if (ergebnis == 0 && x != y)
+            ergebnis = x < y ? -1 : 1;
+    }
+    return ergebnis;
 }
 
 bool passtAb(const QString &text, qsizetype ti, const QString &muster, qsizetype mi, QChar escape)
@@ -145,6 +177,8 @@ int kollation(void *, int laengeA, const void *a, int laengeB, const void *b)
     // As the collator compares: an empty text comes first.
     if (laengeA == 0 || laengeB == 0)
         return laengeA == 0 ? -1 : 1;
+    if (const std::optional<int> r = einfachVergleichen(textA, laengeA, textB, laengeB))
+        return *r;
     thread_local Sortierschluessel speicher;
     // A copy: the second look-up may rehash the store (the key itself is shared, not copied).
     const QCollatorSortKey schluesselA = speicher.schluessel(textA, laengeA);
@@ -162,6 +196,8 @@ int vergleichen(const QString &a, const QString &b)
 {
     if (a == b)
         return 0;
+    if (const std::optional<int> e = einfachVergleichen(a.utf16(), a.size(), b.utf16(), b.size()))
+        return *e;
     const int r = deutscheSortierung().compare(a, b);
     if (r != 0)
         return r;

@@ -5,6 +5,8 @@
 #include "sqlitetext.h"
 #include "testumgebung.h"
 
+#include <QCollator>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -79,23 +81,48 @@ void TstDatabase::gleichheitUndSortierung()
     QVERIFY(!TextRegeln::gleich(QStringLiteral("Muller"), QStringLiteral("Müller")));
 }
 
-// The collation compares through cached sort keys; every pair must come out as the
-// collator itself (with the tie-break on case-folded text) says, and gleich() must agree.
+// The collation compares through cached sort keys, and plain ASCII names without the
+// collator; every pair must come out as the German collator itself (with the tie-break on
+// case-folded text) says, in SQL and in vergleichen(), and gleich() must agree.
 void TstDatabase::kollationWieVergleichen()
 {
     TestUmgebung umgebung;
     Database db;
     umgebung.oeffnen(db);
-    const QStringList texte{"", "abel", "Abel", "ABEL", "Äbel", "äbel", "Abels", "Muller", "Müller", "Mueller",
-                            "MÜLLER", "Straße", "Strasse", "STRASSE", "d'Amato", "D'Amato", "Damato", "9", "10",
-                            "x-y", "x y", "xy", "Ölmann", "Oelmann", "Zander", "é", "e", "a\u00ADb", "ab", " "};
+    QStringList texte{"", "abel", "Abel", "ABEL", "Äbel", "äbel", "Abels", "Muller", "Müller", "Mueller",
+                      "MÜLLER", "Straße", "Strasse", "STRASSE", "d'Amato", "D'Amato", "Damato", "9", "10",
+                      "x-y", "x y", "xy", "Ölmann", "Oelmann", "Zander", "é", "e", "a\u00ADb", "ab", " ",
+                      "Meier-Schmidt", "Meier Schmidt", "Meier", "Meier-", "meier 2", "Meier2", "Z-", "-",
+                      "a.b", "a_b", "A~", "a@", "Zz", "zZ", "Å", "aa", "0", "-1", "1-"};
+    // Names built from the characters the quick comparison takes, and a few it does not.
+    QRandomGenerator zufall(4711);
+    const QString zeichen = QStringLiteral("aAbBmMzZ09 - .'äÄ");
+    for (int i = 0; i < 60; ++i) {
+        QString t;
+        const int laenge = 1 + int(zufall.bounded(5));
+        for (int k = 0; k < laenge; ++k)
+            t += zeichen.at(int(zufall.bounded(i < 40 ? 11 : int(zeichen.size()))));
+        texte << t;
+    }
+    QCollator kollator{QLocale(QLocale::German, QLocale::Germany)};
+    kollator.setCaseSensitivity(Qt::CaseInsensitive);
     auto vorzeichen = [](int r) { return r < 0 ? -1 : (r > 0 ? 1 : 0); };
+    auto referenz = [&](const QString &a, const QString &b) {
+        if (a == b)
+            return 0;
+        if (const int r = kollator.compare(a, b))
+            return vorzeichen(r);
+        const QString fa = a.toCaseFolded();
+        const QString fb = b.toCaseFolded();
+        return fa == fb ? 0 : (fa < fb ? -1 : 1);
+    };
     QSqlQuery q = db.vorbereiten("SELECT CASE WHEN ? = ? COLLATE DEUTSCH THEN 0 WHEN ? < ? COLLATE DEUTSCH THEN -1 ELSE 1 END");
     for (const QString &a : texte) {
         for (const QString &b : texte) {
             Database::bindeUndFuehreAus(q, {a, b, a, b});
             QVERIFY(q.next());
-            const int erwartet = vorzeichen(TextRegeln::vergleichen(a, b));
+            const int erwartet = referenz(a, b);
+            QVERIFY2(vorzeichen(TextRegeln::vergleichen(a, b)) == erwartet, qPrintable(QStringLiteral("„%1“ / „%2“").arg(a, b)));
             QVERIFY2(q.value(0).toInt() == erwartet, qPrintable(QStringLiteral("„%1“ / „%2“").arg(a, b)));
             QCOMPARE(TextRegeln::gleich(a, b), erwartet == 0);
         }
