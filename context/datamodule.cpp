@@ -168,7 +168,9 @@ void TDataModule1::DatenbankAktualisieren()
         Schema::dezimalspaltenSicherstellen(m_db);
         v = 4;
     }
-    version.SetAsInteger(v);
+    // Written only when it changed: an unchanged version would cost a commit at every start.
+    if (gelesen.toString() != QString::number(v))
+        version.SetAsInteger(v);
 }
 
 void TDataModule1::StammtabellenOeffnen()

@@ -330,6 +330,7 @@ void TstDataModule::dbVersion_data()
     QTest::newRow("zwei") << "2" << 4;
     QTest::newRow("drei") << "3" << 4;
     QTest::newRow("vier") << "4" << 4;
+    QTest::newRow("vier mit Leerzeichen") << " 4 " << 4;
     QTest::newRow("fünf") << "5" << 5;
 }
 
@@ -348,6 +349,8 @@ void TstDataModule::dbVersion()
     TDataModule1 dm(settings);
     dm.DataModuleCreate();
     QCOMPARE(einstellung(dm.co_Skarbel(), "Global", "DBVersion"), nachher);
+    // A database already at its version is not written at the start.
+    QCOMPARE(dm.co_Skarbel().wert("SELECT total_changes()").toInt() == 0, vorher == QString::number(nachher));
 }
 
 void TstDataModule::dbVersionKeineZahl()
