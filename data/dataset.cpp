@@ -126,11 +126,22 @@ QString wieGelesen(qint64 id, const QList<QPair<QString, QVariant>> &gelesen, QV
     return teile.join(QStringLiteral(" AND "));
 }
 
+// A row's values stay packed as read until they are first used (Dataset::Impl::werte()):
+// a big read then costs one allocation per row, and a grid turns only the rows it shows into
+// values. A row read through Qt, or inserted, holds its values at once.
 struct Zeile
 {
     std::optional<qint64> rowid;
-    QVariantList werte;
+    mutable QByteArray gepackt;
+    mutable QVariantList entpackt;
 };
+
+} // namespace
+
+// Rows move by their bytes when the list of thousands of them grows.
+Q_DECLARE_TYPEINFO(Zeile, Q_RELOCATABLE_TYPE);
+
+namespace {
 
 struct Gelesen
 {
@@ -145,7 +156,8 @@ struct Sammler
     int rowidSpalte = -1;
     QList<int> quellen;
 
-    void kopf(const QStringList &namen)
+    // The column of the row id, -1 for none.
+    int kopf(const QStringList &namen)
     {
         for (int i = 0; i < namen.size(); ++i) {
             if (rowidSpalte < 0 && namen.at(i).compare(QLatin1String(Dataset::RowidSpalte), Qt::CaseInsensitive) == 0) {
@@ -155,6 +167,12 @@ struct Sammler
             gelesen.spalten << namen.at(i);
             quellen << i;
         }
+        return rowidSpalte;
+    }
+
+    void gepackteZeile(std::optional<qint64> id, QByteArray &gepackt)
+    {
+        gelesen.zeilen << Zeile{id, std::move(gepackt), {}};
     }
 
     void zeile(QVariantList &werte)
@@ -165,9 +183,9 @@ struct Sammler
             if (!istNullWert(id))
                 z.rowid = id.toLongLong();
         }
-        z.werte.reserve(quellen.size());
+        z.entpackt.reserve(quellen.size());
         for (int i : quellen)
-            z.werte << std::move(werte[i]);
+            z.entpackt << std::move(werte[i]);
         gelesen.zeilen << std::move(z);
     }
 };
@@ -224,6 +242,7 @@ struct Dataset::Impl
     QList<Berechnet> berechnet;
     QList<Zeile> zeilen;
     QList<int> sichtbar; // indexes into zeilen, in display order
+    mutable Entpacker entpacker;
     int pos = -1;
     bool bof = true;
     bool eof = true;
@@ -258,6 +277,15 @@ struct Dataset::Impl
     int feldIndex(const QString &feld) const { return spaltenIndex.value(schluessel(feld), -1); }
     int berechnetIndex(const QString &feld) const;
     Zeile &aktuelleZeile() { return zeilen[sichtbar.at(pos)]; }
+    // A row's values, unpacked on first use.
+    QVariantList &werte(const Zeile &zeile) const
+    {
+        if (!zeile.gepackt.isNull()) {
+            zeile.entpackt = entpacker.entpacken(zeile.gepackt);
+            zeile.gepackt = QByteArray();
+        }
+        return zeile.entpackt;
+    }
     void zeileEntfernen(int sichtbarePos);
     void gehe(int neu, bool amAnfang, bool amEnde);
     void pruefeAenderbar() const;
@@ -346,8 +374,8 @@ Gelesen Dataset::Impl::lesen() const
     {
         Sammler direkt;
         if (DirektLesen(
-                db.verbindung(), text, werte, [&](const QStringList &namen) { direkt.kopf(namen); },
-                [&](QVariantList &zeile) { direkt.zeile(zeile); }))
+                db.verbindung(), text, werte, [&](const QStringList &namen) { return direkt.kopf(namen); },
+                [&](std::optional<qint64> id, QByteArray &gepackt) { direkt.gepackteZeile(id, gepackt); }))
             return std::move(direkt.gelesen);
     }
     QSqlQuery query = db.abfrage(text, werte);
@@ -395,7 +423,7 @@ bool Dataset::Impl::passt(int roh, const QList<int> &indizes) const
 {
     if (!filterAktiv)
         return true;
-    const QVariantList &werte = zeilen.at(roh).werte;
+    const QVariantList &werte = this->werte(zeilen.at(roh));
     for (int k = 0; k < indizes.size(); ++k) {
         if (!gleicheWerte(werte.at(indizes.at(k)), bedingungen.at(k).wert))
             return false;
@@ -546,6 +574,7 @@ void Dataset::Impl::schreiben()
 {
     const Database::Schreibquelle quelle(db, &q);
     Zeile &zeile = aktuelleZeile();
+    QVariantList &werteDerZeile = werte(zeile);
     const QString tabellenName = bezeichner(aenderungsTabelle);
     struct Paar
     {
@@ -567,11 +596,11 @@ void Dataset::Impl::schreiben()
         QVariantList werte;
         for (const Paar &p : paare) {
             // A field left empty takes the column's default (a result column holds 0, never NULL).
-            if (istNullWert(zeile.werte.at(p.feld)))
+            if (istNullWert(werteDerZeile.at(p.feld)))
                 continue;
             namen << bezeichner(p.spalte);
             marken << QStringLiteral("?");
-            werte << zeile.werte.at(p.feld);
+            werte << werteDerZeile.at(p.feld);
         }
         const QString text = namen.isEmpty()
                                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabellenName)
@@ -588,17 +617,17 @@ void Dataset::Impl::schreiben()
         QStringList zuweisungen;
         QVariantList werte;
         for (const Paar &p : paare) {
-            if (identisch(zeile.werte.at(p.feld), sicherung.at(p.feld)))
+            if (identisch(werteDerZeile.at(p.feld), sicherung.at(p.feld)))
                 continue;
             zuweisungen << bezeichner(p.spalte) + QStringLiteral(" = ?");
-            werte << zeile.werte.at(p.feld);
+            werte << werteDerZeile.at(p.feld);
         }
         if (!zuweisungen.isEmpty()) {
             // The row by its key, and each changed column as it was read: a change another
             // program made to other columns meanwhile stays.
             QList<QPair<QString, QVariant>> gelesen = schluesselWerte(sicherung);
             for (const Paar &p : paare) {
-                if (!identisch(zeile.werte.at(p.feld), sicherung.at(p.feld)) && !schluesselDerAenderungstabelle().contains(p.spalte))
+                if (!identisch(werteDerZeile.at(p.feld), sicherung.at(p.feld)) && !schluesselDerAenderungstabelle().contains(p.spalte))
                     gelesen.append({p.spalte, sicherung.at(p.feld)});
             }
             const QString bedingung = wieGelesen(id, gelesen, werte);
@@ -612,7 +641,7 @@ void Dataset::Impl::schreiben()
         }
     }
 
-    QVariantList gespeichert = zeile.werte;
+    QVariantList gespeichert = werteDerZeile;
     if (!paare.isEmpty()) {
         QStringList namen;
         for (const Paar &p : paare)
@@ -627,7 +656,7 @@ void Dataset::Impl::schreiben()
     }
     transaktion.bestaetigen();
     zeile.rowid = id;
-    zeile.werte = std::move(gespeichert);
+    werteDerZeile = std::move(gespeichert);
 }
 
 // After the rows were read again: filter them and find the row that was current.
@@ -1070,7 +1099,7 @@ void Dataset::setWert(const QString &feld, const QVariant &wert)
     }
     if (!wirdBearbeitet())
         throw Fehler(QStringLiteral("Das Feld „%1“ kann nur geändert werden, während der Datensatz bearbeitet wird.").arg(feld));
-    d->aktuelleZeile().werte[i] = normalisiert(wert);
+    d->werte(d->aktuelleZeile())[i] = normalisiert(wert);
     d->geaendert = true;
     if (d->umbauTiefe == 0)
         emit zeileGeaendert(d->pos);
@@ -1083,7 +1112,7 @@ QVariant Dataset::wertIn(int zeile, const QString &feld) const
     const bool inDenZeilen = zeile >= 0 && zeile < anzahl();
     const int i = d->feldIndex(feld);
     if (i >= 0)
-        return inDenZeilen ? d->zeilen.at(d->sichtbar.at(zeile)).werte.at(i) : QVariant();
+        return inDenZeilen ? d->werte(d->zeilen.at(d->sichtbar.at(zeile))).at(i) : QVariant();
     const int b = d->berechnetIndex(feld);
     if (b >= 0)
         return inDenZeilen ? normalisiert(d->berechnet.at(b).berechnung(*this, zeile)) : QVariant();
@@ -1099,7 +1128,7 @@ QVariant Dataset::rohwert(int rohzeile, const QString &feld) const
         throw unbekanntesFeld(feld);
     if (rohzeile < 0 || rohzeile >= d->zeilen.size())
         return QVariant();
-    return d->zeilen.at(rohzeile).werte.at(i);
+    return d->werte(d->zeilen.at(rohzeile)).at(i);
 }
 
 void Dataset::addBerechnetesFeld(const QString &name, Berechnung berechnung)
@@ -1140,7 +1169,7 @@ bool Dataset::feldGeaendert(const QString &feld) const
         throw unbekanntesFeld(feld);
     if (!wirdBearbeitet() || d->pos < 0)
         return false;
-    return !identisch(d->zeilen.at(d->sichtbar.at(d->pos)).werte.at(i), d->sicherung.at(i));
+    return !identisch(d->werte(d->zeilen.at(d->sichtbar.at(d->pos))).at(i), d->sicherung.at(i));
 }
 
 void Dataset::einfuegen()
@@ -1155,8 +1184,8 @@ void Dataset::einfuegen()
     {
         Umbau u = d->umbau();
         Zeile neu;
-        neu.werte = QVariantList(d->spalten.size());
-        d->sicherung = neu.werte;
+        neu.entpackt = QVariantList(d->spalten.size());
+        d->sicherung = neu.entpackt;
         d->zeilen << std::move(neu);
         d->sichtbar << int(d->zeilen.size()) - 1;
         d->posVorEinfuegen = d->pos;
@@ -1190,7 +1219,7 @@ void Dataset::bearbeiten()
     if (!d->aktuelleZeile().rowid)
         throw Fehler(QStringLiteral("Der Datensatz kann nicht bearbeitet werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
                          .arg(d->aenderungsTabelle));
-    d->sicherung = d->aktuelleZeile().werte;
+    d->sicherung = d->werte(d->aktuelleZeile());
     d->geaendert = false;
     d->zustand = Zustand::Bearbeiten;
     emit zustandGeaendert();
@@ -1246,7 +1275,7 @@ void Dataset::abbrechen()
             nachBewegen(*this);
         return;
     }
-    d->aktuelleZeile().werte = d->sicherung;
+    d->werte(d->aktuelleZeile()) = d->sicherung;
     d->zustand = Zustand::Lesen;
     d->sicherung.clear();
     d->geaendert = false;
@@ -1277,7 +1306,7 @@ void Dataset::loeschen()
         const Database::Schreibquelle quelle(d->db, this);
         // Only the record that was read goes, never a row that took over its id. A row
         // already gone (a hook deleted it with its starts) is no error.
-        const QVariantList &gelesen = d->zustand == Zustand::Bearbeiten ? d->sicherung : d->aktuelleZeile().werte;
+        const QVariantList &gelesen = d->zustand == Zustand::Bearbeiten ? d->sicherung : d->werte(d->aktuelleZeile());
         QVariantList werte;
         const QString bedingung = wieGelesen(*id, d->schluesselWerte(gelesen), werte);
         QSqlQuery query = d->db.vorbereiten(

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <sqlite3.h>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -38,40 +39,46 @@ bool binden(sqlite3_stmt *s, int stelle, const QVariant &v)
     }
 }
 
-// Codes, days, months and years repeat in every row: such short texts share one string
-// per read instead of taking memory of their own each.
-class KurzeTexte
+// The packed form of a row: per column a type byte, then 8 bytes of an integer or a real,
+// or 4 bytes of length and the bytes of a text or blob.
+enum Art : char { Null, Ganzzahl, Gleitkomma, Text, Blob };
+
+void anhaengen(QByteArray &gepackt, const void *daten, qsizetype laenge)
 {
-public:
-    QString text(const char *utf8, int laenge)
-    {
-        if (laenge > 4)
-            return QString::fromUtf8(utf8, laenge);
-        quint64 schluessel = quint64(laenge) << 32;
-        for (int i = 0; i < laenge; ++i)
-            schluessel |= quint64(static_cast<unsigned char>(utf8[i])) << (8 * i);
-        auto it = m_texte.constFind(schluessel);
-        if (it == m_texte.constEnd())
-            it = m_texte.insert(schluessel, QString::fromUtf8(utf8, laenge));
-        return it.value();
-    }
+    gepackt.append(static_cast<const char *>(daten), laenge);
+}
 
-private:
-    QHash<quint64, QString> m_texte;
-};
-
-QVariant wert(sqlite3_stmt *s, int spalte, KurzeTexte &kurz)
+void packen(sqlite3_stmt *s, int spalte, QByteArray &gepackt)
 {
     switch (sqlite3_column_type(s, spalte)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(s, spalte)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s, spalte));
-    case SQLITE_NULL: return QVariant();
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(s, spalte)), sqlite3_column_bytes(s, spalte)));
+    case SQLITE_INTEGER: {
+        const qint64 wert = sqlite3_column_int64(s, spalte);
+        gepackt.append(Ganzzahl);
+        anhaengen(gepackt, &wert, sizeof wert);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double wert = sqlite3_column_double(s, spalte);
+        gepackt.append(Gleitkomma);
+        anhaengen(gepackt, &wert, sizeof wert);
+        return;
+    }
+    case SQLITE_NULL: gepackt.append(Null); return;
+    case SQLITE_BLOB: {
+        const void *daten = sqlite3_column_blob(s, spalte);
+        const qint32 laenge = sqlite3_column_bytes(s, spalte);
+        gepackt.append(Blob);
+        anhaengen(gepackt, &laenge, sizeof laenge);
+        anhaengen(gepackt, daten, laenge);
+        return;
+    }
     default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, spalte));
-        // An empty text is an empty string, never a null one.
-        return QVariant(kurz.text(text ? text : "", sqlite3_column_bytes(s, spalte)));
+        const unsigned char *daten = sqlite3_column_text(s, spalte);
+        const qint32 laenge = sqlite3_column_bytes(s, spalte);
+        gepackt.append(Text);
+        anhaengen(gepackt, &laenge, sizeof laenge);
+        anhaengen(gepackt, daten, laenge);
+        return;
     }
     }
 }
@@ -79,8 +86,8 @@ QVariant wert(sqlite3_stmt *s, int spalte, KurzeTexte &kurz)
 } // namespace
 
 bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList &werte,
-                 const std::function<void(const QStringList &spalten)> &kopf,
-                 const std::function<void(QVariantList &zeile)> &zeile)
+                 const std::function<int(const QStringList &spalten)> &kopf,
+                 const std::function<void(std::optional<qint64> id, QByteArray &gepackt)> &zeile)
 {
     sqlite3 *handle = SqliteHandle(db);
     if (!handle)
@@ -111,19 +118,77 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
         if (namen.last().contains(u'?'))
             return false;
     }
-    kopf(namen);
-    QVariantList werteDerZeile;
-    KurzeTexte kurz;
+    const int idSpalte = kopf(namen);
+    qsizetype groesse = 0;
     for (;;) {
         const int schritt = sqlite3_step(roh);
         if (schritt == SQLITE_DONE)
             return true;
         if (schritt != SQLITE_ROW)
             return false;
-        werteDerZeile.clear();
-        werteDerZeile.reserve(spalten);
-        for (int i = 0; i < spalten; ++i)
-            werteDerZeile << wert(roh, i, kurz);
-        zeile(werteDerZeile);
+        std::optional<qint64> id;
+        QByteArray gepackt;
+        // Rows of one query are alike: the last one's size spares growing step by step.
+        gepackt.reserve(groesse + 16);
+        for (int i = 0; i < spalten; ++i) {
+            if (i != idSpalte)
+                packen(roh, i, gepackt);
+            else if (sqlite3_column_type(roh, i) != SQLITE_NULL)
+                id = sqlite3_column_int64(roh, i);
+        }
+        groesse = gepackt.size();
+        zeile(id, gepackt);
     }
+}
+
+QString Entpacker::text(const char *utf8, int laenge)
+{
+    if (laenge > 4)
+        return QString::fromUtf8(utf8, laenge);
+    quint64 schluessel = quint64(laenge) << 32;
+    for (int i = 0; i < laenge; ++i)
+        schluessel |= quint64(static_cast<unsigned char>(utf8[i])) << (8 * i);
+    auto it = m_kurzeTexte.constFind(schluessel);
+    if (it == m_kurzeTexte.constEnd())
+        it = m_kurzeTexte.insert(schluessel, QString::fromUtf8(utf8, laenge));
+    return it.value();
+}
+
+QVariantList Entpacker::entpacken(const QByteArray &gepackt)
+{
+    QVariantList werte;
+    const char *p = gepackt.constData();
+    const char *const ende = p + gepackt.size();
+    auto lesen = [&p](auto &wert) {
+        std::memcpy(&wert, p, sizeof wert);
+        p += sizeof wert;
+    };
+    while (p < ende) {
+        const char art = *p++;
+        switch (art) {
+        case Ganzzahl: {
+            qint64 wert;
+            lesen(wert);
+            werte << QVariant(qlonglong(wert));
+            break;
+        }
+        case Gleitkomma: {
+            double wert;
+            lesen(wert);
+            werte << QVariant(wert);
+            break;
+        }
+        case Blob:
+        case Text: {
+            qint32 laenge;
+            lesen(laenge);
+            // An empty text is an empty string, never a null one.
+            werte << (art == Blob ? QVariant(QByteArray(p, laenge)) : QVariant(text(p, laenge)));
+            p += laenge;
+            break;
+        }
+        default: werte << QVariant(); break;
+        }
+    }
+    return werte;
 }

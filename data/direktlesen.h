@@ -1,21 +1,41 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // Reads every row of a SELECT straight from SQLite on the connection's own handle, with the
-// values Qt's driver gives: text as QString, integers as qlonglong, reals as double, blobs as
-// QByteArray, NULL as an invalid QVariant; column names as the driver names them. The driver
-// has the engine convert each text to UTF-16 and copies each row once more into its cache:
-// for thousands of rows that was most of a read.
+// values Qt's driver gives (see Entpacker): text as QString, integers as qlonglong, reals as
+// double, blobs as QByteArray, NULL as an invalid QVariant; column names as the driver names
+// them. The driver has the engine convert each text to UTF-16 and copies each row once more
+// into its cache: for thousands of rows that was most of a read.
+//
+// Each row arrives packed into one byte array: a read of thousands of rows then costs one
+// allocation per row, and only the rows used are turned into values. kopf() names the
+// column whose value comes apart as the row's id (-1 for none); that column is not packed.
 //
 // False, before any row was delivered or after some, where this way cannot stand for the
 // driver's (a parameter of a type it would convert, a column named after a placeholder,
 // more than one statement, an engine error): the caller then drops what it got and reads
 // through Qt, which reports any error as always.
 bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList &werte,
-                 const std::function<void(const QStringList &spalten)> &kopf,
-                 const std::function<void(QVariantList &zeile)> &zeile);
+                 const std::function<int(const QStringList &spalten)> &kopf,
+                 const std::function<void(std::optional<qint64> id, QByteArray &gepackt)> &zeile);
+
+// Turns packed rows into values. Codes, days, months and years repeat in every row: such
+// short texts share one string per unpacker instead of taking memory of their own each.
+class Entpacker
+{
+public:
+    QVariantList entpacken(const QByteArray &gepackt);
+
+private:
+    QString text(const char *utf8, int laenge);
+
+    QHash<quint64, QString> m_kurzeTexte;
+};
