@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -30,33 +31,69 @@ QString falten(const QString &s)
     return s.toCaseFolded();
 }
 
-// Most names consist of ASCII letters, spaces and hyphens only. For such texts (digits
-// allowed) the collator's order is the order of their characters with letters in lower
-// case: it ignores case, and puts spaces before hyphens, hyphens before digits and digits
-// before letters, as their codes do. A text with any other character gives no answer.
+// Most names consist of ASCII letters, spaces, hyphens and the umlauts ä, ö and ü. For such
+// texts (digits allowed) the collator's order needs no collator: it ignores case and weighs
+// an umlaut as its vowel, and puts spaces before hyphens, hyphens before digits and digits
+// before letters, as their codes do. Only texts equal that way are told apart by their
+// umlauts, where the first plain vowel against an umlaut comes first. gewichten() gives each
+// character its weight (the umlaut in the bit above the vowel), or false for a text with any
+// other character: that one goes to the collator.
+constexpr quint16 umlaut = 0x100;
+
+template <typename Zeichen>
+bool gewichten(const Zeichen *text, qsizetype laenge, QVarLengthArray<quint16, 48> &gewichte)
+{
+    for (qsizetype i = 0; i < laenge; ++i) {
+        char32_t c = static_cast<std::make_unsigned_t<Zeichen>>(text[i]);
+        if constexpr (sizeof(Zeichen) == 1) {
+            // UTF-8: the umlauts are two bytes, C3 and one in 80..BF.
+            if (c == 0xC3 && i + 1 < laenge) {
+                const auto folge = static_cast<unsigned char>(text[i + 1]);
+                if ((folge & 0xC0) != 0x80)
+                    return false;
+                c = 0xC0 | (folge & 0x3F);
+                ++i;
+            }
+        }
+        if (c >= u'a' && c <= u'z')
+            gewichte.append(quint16(c));
+        else if (c >= u'A' && c <= u'Z')
+            gewichte.append(quint16(c - u'A' + u'a'));
+        else if ((c >= u'0' && c <= u'9') || c == u'-' || c == u' ')
+            gewichte.append(quint16(c));
+        else if (c == U'ä' || c == U'Ä')
+            gewichte.append(u'a' | umlaut);
+        else if (c == U'ö' || c == U'Ö')
+            gewichte.append(u'o' | umlaut);
+        else if (c == U'ü' || c == U'Ü')
+            gewichte.append(u'u' | umlaut);
+        else
+            return false;
+    }
+    return true;
+}
+
 template <typename Zeichen>
 std::optional<int> einfachVergleichen(const Zeichen *a, qsizetype laengeA, const Zeichen *b, qsizetype laengeB)
 {
-    auto einfach = [](char16_t c) -> int {
-        if (c >= u'a' && c <= u'z')
-            return c;
-        if (c >= u'A' && c <= u'Z')
-            return c - u'A' + u'a';
-        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u' ')
-            return c;
-        return -1;
-    };
-    int ergebnis = 0;
-    const qsizetype n = std::max(laengeA, laengeB);
+    QVarLengthArray<quint16, 48> x;
+    QVarLengthArray<quint16, 48> y;
+    if (!gewichten(a, laengeA, x) || !gewichten(b, laengeB, y))
+        return std::nullopt;
+    const qsizetype n = std::min(x.size(), y.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const int x = i < laengeA ? einfach(char16_t(static_cast<std::make_unsigned_t<Zeichen>>(a[i]))) : 0;
-        const int y = i < laengeB ? einfach(char16_t(static_cast<std::make_unsigned_t<Zeichen>>(b[i]))) : 0;
-        if (x < 0 || y < 0)
-            return std::nullopt;
-        if (ergebnis == 0 && x != y)
-            ergebnis = x < y ? -1 : 1;
+        const int vx = x[i] & ~umlaut;
+        const int vy = y[i] & ~umlaut;
+        if (vx != vy)
+            return vx < vy ? -1 : 1;
     }
-    return ergebnis;
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (x[i] != y[i])
+            return x[i] < y[i] ? -1 : 1;
+    }
+    return 0;
 }
 
 bool passtAb(const QString &text, qsizetype ti, const QString &muster, qsizetype mi, QChar escape)

@@ -93,15 +93,17 @@ void TstDatabase::kollationWieVergleichen()
                       "MÜLLER", "Straße", "Strasse", "STRASSE", "d'Amato", "D'Amato", "Damato", "9", "10",
                       "x-y", "x y", "xy", "Ölmann", "Oelmann", "Zander", "é", "e", "a\u00ADb", "ab", " ",
                       "Meier-Schmidt", "Meier Schmidt", "Meier", "Meier-", "meier 2", "Meier2", "Z-", "-",
-                      "a.b", "a_b", "A~", "a@", "Zz", "zZ", "Å", "aa", "0", "-1", "1-"};
+                      "a.b", "a_b", "A~", "a@", "Zz", "zZ", "Å", "aa", "0", "-1", "1-", "Müller-Lüdenscheidt",
+                      "Muller-Ludenscheidt", "Müller-Ludenscheidt", "Möller", "Moller", "Mölle", "Übel", "Ubel",
+                      "Uebel", "üben", "Jörg", "JÖRG", "Jorg", "Göbel", "Gobel", "Gäbel", "ä", "Ä", "a", "A"};
     // Names built from the characters the quick comparison takes, and a few it does not.
     QRandomGenerator zufall(4711);
-    const QString zeichen = QStringLiteral("aAbBmMzZ09 - .'äÄ");
-    for (int i = 0; i < 60; ++i) {
+    const QString zeichen = QStringLiteral("aAoOuUäÄöÖüÜeEzZ09 -.'ßéÅ");
+    for (int i = 0; i < 150; ++i) {
         QString t;
         const int laenge = 1 + int(zufall.bounded(5));
         for (int k = 0; k < laenge; ++k)
-            t += zeichen.at(int(zufall.bounded(i < 40 ? 11 : int(zeichen.size()))));
+            t += zeichen.at(int(zufall.bounded(i < 100 ? 20 : int(zeichen.size()))));
         texte << t;
     }
     QCollator kollator{QLocale(QLocale::German, QLocale::Germany)};
