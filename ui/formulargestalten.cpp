@@ -32,8 +32,12 @@ void FormularGestalten(QWidget *formular)
     schrift.setFamily(Schriftart);
     schrift.setPixelSize(Schriftgroesse);
     formular->setFont(schrift);
+    BereichGestalten(formular);
+}
 
-    const auto seitensteuerungen = formular->findChildren<QTabWidget *>();
+void BereichGestalten(QWidget *bereich)
+{
+    const auto seitensteuerungen = bereich->findChildren<QTabWidget *>();
     for (QTabWidget *tw : seitensteuerungen) {
         hintergrund(tw, Farben::GruppeGelb);
         QFont fett = tw->tabBar()->font();
@@ -43,7 +47,7 @@ void FormularGestalten(QWidget *formular)
             hintergrund(tw->widget(i), Farben::Kopf);
     }
     // Grids: bold column headers on the pale yellow of the program's style sheet.
-    const auto raster = formular->findChildren<QTableView *>();
+    const auto raster = bereich->findChildren<QTableView *>();
     for (QTableView *r : raster) {
         QHeaderView *kopf = r->horizontalHeader();
         // Setting the same sheet again would polish the header anew for nothing: every
@@ -55,7 +59,7 @@ void FormularGestalten(QWidget *formular)
         // On a large screen the last column takes the width left over, so the grid uses it.
         kopf->setStretchLastSection(true);
     }
-    const auto gruppen = formular->findChildren<QGroupBox *>();
+    const auto gruppen = bereich->findChildren<QGroupBox *>();
     for (QGroupBox *g : gruppen)
         hintergrund(g, g->property("Tag").toInt() == 1 ? Farben::GruppeGelb : Farben::GruppeGruen);
 }

@@ -27,6 +27,8 @@ constexpr int Schriftgroesse = 13; // pixels
 // bold captions), grids (bold, pale yellow column headers), group boxes (green, or yellow
 // when their property "Tag" is 1).
 void FormularGestalten(QWidget *formular);
+// The same without the font, for widgets added to a form later (they take its font).
+void BereichGestalten(QWidget *bereich);
 // The same for every top-level window and every work form that exists now.
 void AlleFormulareGestalten();
 // The application's default font (called once at the program start).

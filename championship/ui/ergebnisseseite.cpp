@@ -11,8 +11,12 @@
 ErgebnisseSeite::ErgebnisseSeite(TMeisterForm &form)
     : MeisterSeite(form, "ts_Ergebnis")
 {
+}
+
+void ErgebnisseSeite::inhaltAufbauen()
+{
     auto *l = new QVBoxLayout(this);
-    gr_ErgMitglieder = form.mitgliederRaster(this, "gr_ErgMitglieder");
+    gr_ErgMitglieder = m_form.mitgliederRaster(this, "gr_ErgMitglieder");
     l->addWidget(gr_ErgMitglieder, 3);
     auto *mitte = new QHBoxLayout;
     mitte->addStretch(1);
@@ -20,6 +24,6 @@ ErgebnisseSeite::ErgebnisseSeite(TMeisterForm &form)
     ed_ESuche = suchfeld("ed_ESuche", QStringLiteral("Suche nach einem Mitglied"));
     mitte->addWidget(ed_ESuche);
     l->addLayout(mitte);
-    gr_ErgStarts = form.startsRaster(this, "gr_ErgStarts", true);
+    gr_ErgStarts = m_form.startsRaster(this, "gr_ErgStarts", true);
     l->addWidget(gr_ErgStarts, 2);
 }

@@ -18,4 +18,7 @@ public:
     QTableView *gr_ErgMitglieder = nullptr;
     QLineEdit *ed_ESuche = nullptr;
     QTableView *gr_ErgStarts = nullptr;
+
+private:
+    void inhaltAufbauen() override;
 };

@@ -17,12 +17,16 @@
 GesamtSeite::GesamtSeite(TMeisterForm &form, bool nachName)
     : MeisterSeite(form, nachName ? "ts_Alles" : "ts_AllesD"), m_nachName(nachName)
 {
+}
+
+void GesamtSeite::inhaltAufbauen()
+{
     auto *l = new QVBoxLayout(this);
     m_raster = new QTableView(this);
-    m_raster->setObjectName(nachName ? QStringLiteral("sg_Alles") : QStringLiteral("sg_AllesD"));
+    m_raster->setObjectName(m_nachName ? QStringLiteral("sg_Alles") : QStringLiteral("sg_AllesD"));
     m_modell = new GesamtModell(m_raster);
     m_raster->setModel(m_modell);
-    m_raster->setTabKeyNavigation(nachName);
+    m_raster->setTabKeyNavigation(m_nachName);
     // Typed cells end like those on "Ergebnisse": Enter moves on, a refused text comes back.
     Rasterbearbeitung::einrichten(m_raster);
     m_raster->verticalHeader()->hide();

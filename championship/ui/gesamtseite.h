@@ -29,6 +29,7 @@ public:
     QTableView *raster() const { return m_raster; }
 
 private:
+    void inhaltAufbauen() override;
     void fuellen();
     // Reads what changed since the rows were read (everything or the starts changed); false
     // when nothing did.

@@ -50,6 +50,10 @@ private:
 MannschaftenSeite::MannschaftenSeite(TMeisterForm &form)
     : MeisterSeite(form, "ts_Mannschaften")
 {
+}
+
+void MannschaftenSeite::inhaltAufbauen()
+{
     auto *g = new QGridLayout(this);
     cx_Wettbewerb = new QComboBox(this);
     cx_Wettbewerb->setObjectName(QStringLiteral("cx_Wettbewerb"));

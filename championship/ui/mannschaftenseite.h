@@ -31,6 +31,7 @@ public:
     QPushButton *bt_Pruefen = nullptr;
 
 private:
+    void inhaltAufbauen() override;
     void verbinden();
     bool combosFuellen(); // false: the event lacks disciplines or classes, nothing changed
     void listenZeigen(int auswahl = -1);

@@ -53,10 +53,9 @@ TMeisterForm::TMeisterForm(Hauptfenster &haupt, QWidget *parent)
 
     verbinden();
     FormularGestalten(this);
-    breitenSetzen();
+    breitenSetzen(this);
 
     Geschuetzt(this, [this] { m_meisterschaft->oeffnen(); });
-    pc_Starts->setCurrentWidget(ts_Allgemein);
     m_vorigeSeite = static_cast<MeisterSeite *>(pc_Meisterschaft->currentWidget());
     anzeigen();
     auswahlZeigen();
@@ -135,11 +134,24 @@ void TMeisterForm::aufbauen()
     pc_Meisterschaft->addTab(ts_AllesD, QStringLiteral("Gesamtübersicht nach Wettbewerben"));
     ts_Ergebnis = new ErgebnisseSeite(*this);
     pc_Meisterschaft->addTab(ts_Ergebnis, QStringLiteral("Ergebnisse"));
+    // The first page shows at the start; the others are laid out when first shown.
+    ts_Uebersicht->aufbauen();
     // The pages are laid out for a full window; the form must not force the main window
     // beyond the size the officer gave it.
     pc_Meisterschaft->setMinimumSize(100, 100);
     layout->addWidget(pc_Meisterschaft);
 
+    zeigerUebernehmen();
+
+    m_suche = new SucheBeimTippen(this, m_meisterschaft->q_Ergebnis(), [this](const QString &text) {
+        Geschuetzt(this, [&] { m_meisterschaft->suchen(text); });
+    });
+    Timer1 = m_suche->timer();
+}
+
+// The widgets of the pages laid out so far, under the form's names; null for the others.
+void TMeisterForm::zeigerUebernehmen()
+{
     lb_Klasse = ts_Uebersicht->lb_Klasse;
     lb_Alter = ts_Uebersicht->lb_Alter;
     ed_SSuche = ts_Uebersicht->ed_SSuche;
@@ -160,11 +172,28 @@ void TMeisterForm::aufbauen()
     bt_Pruefen = ts_Mannschaften->bt_Pruefen;
     sg_Alles = ts_Alles->raster();
     sg_AllesD = ts_AllesD->raster();
+}
 
-    m_suche = new SucheBeimTippen(this, m_meisterschaft->q_Ergebnis(), [this](const QString &text) {
-        Geschuetzt(this, [&] { m_meisterschaft->suchen(text); });
-    });
-    Timer1 = m_suche->timer();
+void TMeisterForm::seiteAufbauen(MeisterSeite *seite)
+{
+    if (!seite || seite->istAufgebaut())
+        return;
+    const bool schonSichtbar = seite->isVisible();
+    seite->aufbauen();
+    zeigerUebernehmen();
+    BereichGestalten(seite);
+    breitenSetzen(seite);
+    // On a page already shown, new widgets would show only once the event loop ran again;
+    // they show now, as they would have with their page.
+    if (schonSichtbar) {
+        const auto kinder = seite->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *w : kinder) {
+            if (!(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                w->show();
+        }
+    }
+    anzeigen();
+    auswahlZeigen();
 }
 
 QList<MeisterSeite *> TMeisterForm::seiten() const
@@ -182,6 +211,10 @@ QTableView *TMeisterForm::mitgliederRaster(QWidget *eltern, const char *name)
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->verticalHeader()->hide();
     v->setColumnHidden(m_mitgliederModell->spalteVon(QStringLiteral("AnzeigeKennung")), true);
+    connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
+        if (!m_auswahlWirdGesetzt)
+            mitgliedGewaehlt(i.row());
+    });
     m_mitgliederRaster << v;
     return v;
 }
@@ -197,13 +230,18 @@ QTableView *TMeisterForm::startsRaster(QWidget *eltern, const char *name, bool e
     v->setSelectionBehavior(editierbar ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->verticalHeader()->hide();
+    connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
+        if (!m_auswahlWirdGesetzt)
+            startGewaehlt(i.row());
+    });
     m_startsRaster << v;
     return v;
 }
 
 // Measured in the form's own font, so after the common look has been applied. Name columns
 // take a whole class or discipline name; a column is never narrower than its bold heading.
-void TMeisterForm::breitenSetzen()
+// Only the grids in `bereich`: a grid shown before keeps the widths the officer gave it.
+void TMeisterForm::breitenSetzen(QWidget *bereich)
 {
     const QFontMetrics schrift = ts_Uebersicht->gr_UebMitglieder->fontMetrics();
     QFont fett = ts_Uebersicht->gr_UebMitglieder->font();
@@ -226,16 +264,20 @@ void TMeisterForm::breitenSetzen()
         {QStringLiteral("Geschlecht"), 36},      {QStringLiteral("MitglNr"), 77},
         {QStringLiteral("OrgMitglNr"), 77},      {QStringLiteral("KlaNameCalc"), name},
     };
-    for (QTableView *v : std::as_const(m_mitgliederRaster))
-        setzen(v, m_mitgliederModell, mitglieder);
+    for (QTableView *v : std::as_const(m_mitgliederRaster)) {
+        if (bereich->isAncestorOf(v))
+            setzen(v, m_mitgliederModell, mitglieder);
+    }
     const QList<QPair<QString, int>> starts = {
         {QStringLiteral("Disziplin"), 45},   {QStringLiteral("DisNameCalc"), name},
         {QStringLiteral("EKlasse"), 45},     {QStringLiteral("KlaNameCalc"), name},
         {QStringLiteral("MannschNr"), 45},   {QStringLiteral("Ergebnis"), 70},
         {QStringLiteral("Abmeldung"), 40},   {QStringLiteral("WaffenGrp"), 50},
     };
-    for (QTableView *v : std::as_const(m_startsRaster))
-        setzen(v, m_startsModell, starts);
+    for (QTableView *v : std::as_const(m_startsRaster)) {
+        if (bereich->isAncestorOf(v))
+            setzen(v, m_startsModell, starts);
+    }
 }
 
 // --- Wiring ---
@@ -260,21 +302,12 @@ void TMeisterForm::verbinden()
         Dialoge::fehler(this, meldung);
     });
 
-    for (QTableView *v : std::as_const(m_mitgliederRaster)) {
-        connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
-            if (!m_auswahlWirdGesetzt)
-                mitgliedGewaehlt(i.row());
-        });
-    }
-    for (QTableView *v : std::as_const(m_startsRaster)) {
-        connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
-            if (!m_auswahlWirdGesetzt)
-                startGewaehlt(i.row());
-        });
-    }
-
-    // A click on a tab is seen before the page changes, while the focus is still where it was.
-    connect(pc_Meisterschaft->tabBar(), &QTabBar::tabBarClicked, this, [this] { fokusMerken(); });
+    // A click on a tab is seen before the page changes, while the focus is still where it was,
+    // and the page clicked is laid out before it shows.
+    connect(pc_Meisterschaft->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        fokusMerken();
+        seiteAufbauen(qobject_cast<MeisterSeite *>(pc_Meisterschaft->widget(index)));
+    });
     connect(pc_Meisterschaft, &QTabWidget::currentChanged, this, [this] { pc_MeisterschaftChange(); });
     seitenMelden(pc_Meisterschaft);
 }
@@ -283,8 +316,10 @@ void TMeisterForm::verbinden()
 
 void TMeisterForm::anzeigen()
 {
-    for (MeisterSeite *seite : seiten())
-        seite->anzeigen();
+    for (MeisterSeite *seite : seiten()) {
+        if (seite->istAufgebaut())
+            seite->anzeigen();
+    }
     const bool verbandsnummer = m_meisterschaft->details().verbandsnummerSpalte;
     for (QTableView *v : std::as_const(m_mitgliederRaster)) {
         v->setColumnHidden(m_mitgliederModell->spalteVon(QStringLiteral("MitglNr")), verbandsnummer);
@@ -344,6 +379,7 @@ void TMeisterForm::ZeigeSeite(int seite)
 {
     if (seite >= 1 && seite <= pc_Meisterschaft->count()) {
         fokusMerken();
+        seiteAufbauen(qobject_cast<MeisterSeite *>(pc_Meisterschaft->widget(seite - 1)));
         const QSignalBlocker sperre(pc_Meisterschaft);
         pc_Meisterschaft->setCurrentIndex(seite - 1);
     }
@@ -353,6 +389,8 @@ void TMeisterForm::ZeigeSeite(int seite)
 void TMeisterForm::pc_MeisterschaftChange()
 {
     auto *aktuell = static_cast<MeisterSeite *>(pc_Meisterschaft->currentWidget());
+    // Shown by a key or by the program: laid out now.
+    seiteAufbauen(aktuell);
     // Input the page left still holds reaches its records before the page goes; a refused
     // value keeps the officer on the page with the message shown.
     // The start being edited is posted through its own checks whatever page is left.

@@ -51,6 +51,8 @@ public:
     // For the pages: grids over the shared member and start models (the form keeps their
     // selection on the current records), the search as one types, and the whole display.
     QTableView *mitgliederRaster(QWidget *eltern, const char *name);
+    // Lays out a page not laid out so far (see MeisterSeite::aufbauen()).
+    void seiteAufbauen(MeisterSeite *seite);
     QTableView *startsRaster(QWidget *eltern, const char *name, bool editierbar);
     void suchtextGeaendert(const QString &text);
     void anzeigen();
@@ -94,7 +96,8 @@ protected:
 private:
     void aufbauen();
     void modelleAnlegen();
-    void breitenSetzen();
+    void zeigerUebernehmen();
+    void breitenSetzen(QWidget *bereich);
     void verbinden();
     QList<MeisterSeite *> seiten() const;
 

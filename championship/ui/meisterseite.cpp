@@ -29,6 +29,14 @@ MeisterSeite::MeisterSeite(TMeisterForm &form, const char *name)
     setObjectName(QLatin1String(name));
 }
 
+void MeisterSeite::aufbauen()
+{
+    if (m_aufgebaut)
+        return;
+    m_aufgebaut = true;
+    inhaltAufbauen();
+}
+
 QLabel *MeisterSeite::wertLabel(QWidget *eltern, const char *name)
 {
     auto *l = new QLabel(eltern);

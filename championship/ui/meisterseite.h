@@ -20,6 +20,11 @@ class MeisterSeite : public QWidget
 public:
     MeisterSeite(TMeisterForm &form, const char *name);
 
+    // A page lays out its widgets when it is first needed (TMeisterForm::seiteAufbauen()):
+    // the pages hidden at the start cost the start nothing.
+    void aufbauen();
+    bool istAufgebaut() const { return m_aufgebaut; }
+
     // The page has come to the front (runs under the form's guard).
     virtual void betreten() {}
     // Finishes input the page still holds; throws why not (the officer stays on the page).
@@ -30,6 +35,7 @@ public:
     virtual bool navigiertStarts() const { return false; }
 
 protected:
+    virtual void inhaltAufbauen() = 0;
     static QLabel *wertLabel(QWidget *eltern, const char *name);
     // A name search field; what is typed goes to the form's search timer.
     QLineEdit *suchfeld(const char *name, const QString &hinweis);
@@ -41,4 +47,6 @@ protected:
 
 private:
     QWidget *legende();
+
+    bool m_aufgebaut = false;
 };

@@ -38,8 +38,12 @@ QWidget *zeile(QWidget *eltern, const char *name, const QString &titel, QWidget 
 StartsSeite::StartsSeite(TMeisterForm &form)
     : MeisterSeite(form, "ts_Starts")
 {
+}
+
+void StartsSeite::inhaltAufbauen()
+{
     auto *l = new QVBoxLayout(this);
-    gr_StaMitglieder = form.mitgliederRaster(this, "gr_StaMitglieder");
+    gr_StaMitglieder = m_form.mitgliederRaster(this, "gr_StaMitglieder");
     l->addWidget(gr_StaMitglieder, 3);
     lb_SKlasse = wertLabel(this, "lb_SKlasse");
     lb_SAlter = wertLabel(this, "lb_SAlter");

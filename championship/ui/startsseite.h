@@ -47,6 +47,7 @@ public:
     QPushButton *bt_Ausfuehren = nullptr;
 
 private:
+    void inhaltAufbauen() override;
     QLayout *details();
     QWidget *startliste();
     void verbinden();

@@ -11,19 +11,23 @@
 StartuebersichtSeite::StartuebersichtSeite(TMeisterForm &form)
     : MeisterSeite(form, "ts_Uebersicht")
 {
+}
+
+void StartuebersichtSeite::inhaltAufbauen()
+{
     auto *l = new QVBoxLayout(this);
-    gr_UebMitglieder = form.mitgliederRaster(this, "gr_UebMitglieder");
+    gr_UebMitglieder = m_form.mitgliederRaster(this, "gr_UebMitglieder");
     l->addWidget(gr_UebMitglieder, 3);
     lb_Klasse = wertLabel(this, "lb_Klasse");
     lb_Alter = wertLabel(this, "lb_Alter");
     ed_SSuche = suchfeld("ed_SSuche", QStringLiteral("Suche nach einem Teilnehmer"));
     klassenzeilen(l, lb_Klasse, lb_Alter, ed_SSuche);
-    gr_UebStarts = form.startsRaster(this, "gr_UebStarts", false);
+    gr_UebStarts = m_form.startsRaster(this, "gr_UebStarts", false);
     l->addWidget(gr_UebStarts, 2);
 
     // A double click opens the start on the page where it can be changed.
     connect(gr_UebStarts, &QTableView::doubleClicked, this,
-            [&form] { form.pc_Meisterschaft->setCurrentWidget(form.ts_Starts); });
+            [this] { m_form.pc_Meisterschaft->setCurrentWidget(m_form.ts_Starts); });
 }
 
 void StartuebersichtSeite::betreten()

@@ -20,4 +20,7 @@ public:
     QLabel *lb_Klasse = nullptr;
     QLabel *lb_Alter = nullptr;
     QLineEdit *ed_SSuche = nullptr;
+
+private:
+    void inhaltAufbauen() override;
 };

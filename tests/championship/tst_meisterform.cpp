@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,7 @@ private slots:
     void cleanup();
     void seitenUndGruppen_data();
     void seitenUndGruppen();
+    void seiteBeimErstenZeigenVollstaendig();
     void sucheAmDrittenTick();
     void startUeberNavigatorZufuegen();
     void mannschaftsseite();
@@ -150,6 +152,32 @@ void TstMeisterForm::seitenUndGruppen()
     QCOMPARE(f->navigator()->CurrentGroup(), gruppe);
     QCOMPARE(m_fenster->uebergeben.last(), f->navigator());
     QCOMPARE(f->pc_Meisterschaft->tabText(3), QStringLiteral("Gesamtübersicht nach Name"));
+}
+
+// A page is laid out when first shown. Whichever way it comes up (a key on the tab bar
+// changes the page without a click), its widgets show at once, sized and styled like those
+// of the first page, with the member chosen there; the first page keeps the widths the
+// officer gave its columns.
+void TstMeisterForm::seiteBeimErstenZeigenVollstaendig()
+{
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTableView *uebersicht = f->ts_Uebersicht->gr_UebMitglieder;
+    const int nameBreite = uebersicht->columnWidth(0);
+    uebersicht->setColumnWidth(0, nameBreite + 40);
+    f->meisterschaft().q_Mitglied().geheZu(1);
+    f->pc_Meisterschaft->setCurrentIndex(1);
+    QTableView *starts = f->ts_Starts->gr_StaMitglieder;
+    QVERIFY(starts);
+    QVERIFY(starts->isVisible());
+    QVERIFY(f->pc_Starts && f->pc_Starts->isVisible());
+    QCOMPARE(starts->selectionModel()->currentIndex().row(), 1);
+    QCOMPARE(starts->columnWidth(0), nameBreite);
+    QCOMPARE(starts->horizontalHeader()->styleSheet(), uebersicht->horizontalHeader()->styleSheet());
+    QCOMPARE(uebersicht->columnWidth(0), nameBreite + 40);
+    f->ZeigeSeite(4);
+    QVERIFY(f->sg_Alles && f->sg_Alles->isVisible());
 }
 
 void TstMeisterForm::sucheAmDrittenTick()
