@@ -10,8 +10,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -229,6 +231,7 @@ struct Dataset::Impl
     QString sql;
     QVariantList parameter;
     QString aenderungsTabelle;
+    QStringList reihenfolge;
 
     // Rows
     bool offen = false;
@@ -269,6 +272,7 @@ struct Dataset::Impl
 
     QString abfrageText() const;
     Gelesen lesen() const;
+    void ordnen(Gelesen &gelesen) const;
     void uebernehmen(Gelesen gelesen);
     void filterPruefen(const QList<Bedingung> &liste) const;
     bool passt(int roh, const QList<int> &indizes) const;
@@ -367,6 +371,95 @@ QString Dataset::Impl::abfrageText() const
     return text;
 }
 
+namespace {
+
+// The rank of a value's kind in the engine's order: NULL, numbers, texts, blobs.
+int rang(const QVariant &v)
+{
+    if (istNullWert(v))
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: return 1;
+    case QMetaType::QByteArray: return 3;
+    default: return 2;
+    }
+}
+
+int alsZahlVergleichen(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
+        const qlonglong x = a.toLongLong();
+        const qlonglong y = b.toLongLong();
+        return x == y ? 0 : (x < y ? -1 : 1);
+    }
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return x == y ? 0 : (x < y ? -1 : 1);
+}
+
+int wieOrderByVergleichen(const QVariant &a, const QVariant &b)
+{
+    const int ra = rang(a);
+    const int rb = rang(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 0: return 0;
+    case 1: return alsZahlVergleichen(a, b);
+    case 3: {
+        const int r = a.toByteArray().compare(b.toByteArray());
+        return r == 0 ? 0 : (r < 0 ? -1 : 1);
+    }
+    default: return TextRegeln::vergleichen(a.toString(), b.toString());
+    }
+}
+
+} // namespace
+
+void Dataset::Impl::ordnen(Gelesen &gelesen) const
+{
+    if (reihenfolge.isEmpty())
+        return;
+    QList<int> spaltenDerFolge;
+    for (const QString &feld : reihenfolge) {
+        const auto gefunden = std::find_if(gelesen.spalten.cbegin(), gelesen.spalten.cend(), [&](const QString &s) {
+            return s.compare(feld, Qt::CaseInsensitive) == 0;
+        });
+        const qsizetype i = gefunden == gelesen.spalten.cend() ? -1 : gefunden - gelesen.spalten.cbegin();
+        if (i < 0)
+            throw Fehler(QStringLiteral("Das Feld „%1“ der Reihenfolge gibt es in der Datenmenge nicht.").arg(feld));
+        spaltenDerFolge << int(i);
+    }
+    // The fields sorted by, taken once per row; the rest of a packed row stays packed.
+    const qsizetype n = gelesen.zeilen.size();
+    const qsizetype m = spaltenDerFolge.size();
+    QVariantList schluessel;
+    schluessel.reserve(n * m);
+    for (const Zeile &z : std::as_const(gelesen.zeilen)) {
+        for (int spalte : std::as_const(spaltenDerFolge))
+            schluessel << (z.gepackt.isNull() ? z.entpackt.at(spalte) : entpacker.wert(z.gepackt, spalte));
+    }
+    QList<int> folge(n);
+    std::iota(folge.begin(), folge.end(), 0);
+    std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
+        for (qsizetype k = 0; k < m; ++k) {
+            if (const int r = wieOrderByVergleichen(schluessel.at(a * m + k), schluessel.at(b * m + k)))
+                return r < 0;
+        }
+        return false;
+    });
+    QList<Zeile> geordnet;
+    geordnet.reserve(n);
+    for (int i : std::as_const(folge))
+        geordnet << std::move(gelesen.zeilen[i]);
+    gelesen.zeilen = std::move(geordnet);
+}
+
 Gelesen Dataset::Impl::lesen() const
 {
     const QString text = abfrageText();
@@ -375,8 +468,10 @@ Gelesen Dataset::Impl::lesen() const
         Sammler direkt;
         if (DirektLesen(
                 db.verbindung(), text, werte, [&](const QStringList &namen) { return direkt.kopf(namen); },
-                [&](std::optional<qint64> id, QByteArray &gepackt) { direkt.gepackteZeile(id, gepackt); }))
+                [&](std::optional<qint64> id, QByteArray &gepackt) { direkt.gepackteZeile(id, gepackt); })) {
+            ordnen(direkt.gelesen);
             return std::move(direkt.gelesen);
+        }
     }
     QSqlQuery query = db.abfrage(text, werte);
     const QSqlRecord record = query.record();
@@ -394,6 +489,7 @@ Gelesen Dataset::Impl::lesen() const
     }
     if (query.lastError().isValid())
         Database::fehlerMelden(query);
+    ordnen(sammler.gelesen);
     return std::move(sammler.gelesen);
 }
 
@@ -739,6 +835,21 @@ void Dataset::setParameter(const QVariantList &parameter)
     d->parameter = parameter;
     if (warOffen)
         oeffnen();
+}
+
+void Dataset::setReihenfolge(const QStringList &felder)
+{
+    const bool warOffen = istOffen();
+    if (warOffen)
+        speichernFallsNoetig();
+    d->reihenfolge = felder;
+    if (warOffen)
+        oeffnen();
+}
+
+QStringList Dataset::reihenfolge() const
+{
+    return d->reihenfolge;
 }
 
 void Dataset::setAenderungsTabelle(const QString &tabelle)

@@ -94,6 +94,14 @@ public:
     // The table that post and delete write to; a table dataset writes to its own table.
     void setAenderungsTabelle(const QString &tabelle);
     QString aenderungsTabelle() const;
+    // The order of the rows: ascending by these fields, texts in German order (the database's
+    // text rules), NULL first and numbers before texts, as ORDER BY ... COLLATE DEUTSCH sorts.
+    // The rows are sorted in memory after each read: for thousands of rows quicker than the
+    // engine, which copies every whole row to sort it. Rows equal in these fields keep the
+    // order the query gave them. Empty (the default): the query's own order. An unknown field
+    // raises Fehler when the rows are read.
+    void setReihenfolge(const QStringList &felder);
+    QStringList reihenfolge() const;
     QString tabelle() const;
     QStringList sortierung() const;
     QString sql() const;

@@ -48,33 +48,35 @@ void anhaengen(QByteArray &gepackt, const void *daten, qsizetype laenge)
     gepackt.append(static_cast<const char *>(daten), laenge);
 }
 
-void packen(sqlite3_stmt *s, int spalte, QByteArray &gepackt)
+// One column of the current row, read through its value: asking the statement for type,
+// text and length one by one would lock the connection three times per column.
+void packen(sqlite3_value *v, QByteArray &gepackt)
 {
-    switch (sqlite3_column_type(s, spalte)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: {
-        const qint64 wert = sqlite3_column_int64(s, spalte);
+        const qint64 wert = sqlite3_value_int64(v);
         gepackt.append(Ganzzahl);
         anhaengen(gepackt, &wert, sizeof wert);
         return;
     }
     case SQLITE_FLOAT: {
-        const double wert = sqlite3_column_double(s, spalte);
+        const double wert = sqlite3_value_double(v);
         gepackt.append(Gleitkomma);
         anhaengen(gepackt, &wert, sizeof wert);
         return;
     }
     case SQLITE_NULL: gepackt.append(Null); return;
     case SQLITE_BLOB: {
-        const void *daten = sqlite3_column_blob(s, spalte);
-        const qint32 laenge = sqlite3_column_bytes(s, spalte);
+        const void *daten = sqlite3_value_blob(v);
+        const qint32 laenge = sqlite3_value_bytes(v);
         gepackt.append(Blob);
         anhaengen(gepackt, &laenge, sizeof laenge);
         anhaengen(gepackt, daten, laenge);
         return;
     }
     default: {
-        const unsigned char *daten = sqlite3_column_text(s, spalte);
-        const qint32 laenge = sqlite3_column_bytes(s, spalte);
+        const unsigned char *daten = sqlite3_value_text(v);
+        const qint32 laenge = sqlite3_value_bytes(v);
         gepackt.append(Text);
         anhaengen(gepackt, &laenge, sizeof laenge);
         anhaengen(gepackt, daten, laenge);
@@ -130,11 +132,18 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
         QByteArray gepackt;
         // Rows of one query are alike: the last one's size spares growing step by step.
         gepackt.reserve(groesse + 16);
-        for (int i = 0; i < spalten; ++i) {
-            if (i != idSpalte)
-                packen(roh, i, gepackt);
-            else if (sqlite3_column_type(roh, i) != SQLITE_NULL)
-                id = sqlite3_column_int64(roh, i);
+        {
+            // The row's values are read under the connection's lock, as its own accessors do.
+            sqlite3_mutex *sperre = sqlite3_db_mutex(handle);
+            sqlite3_mutex_enter(sperre);
+            for (int i = 0; i < spalten; ++i) {
+                sqlite3_value *v = sqlite3_column_value(roh, i);
+                if (i != idSpalte)
+                    packen(v, gepackt);
+                else if (sqlite3_value_type(v) != SQLITE_NULL)
+                    id = sqlite3_value_int64(v);
+            }
+            sqlite3_mutex_leave(sperre);
         }
         groesse = gepackt.size();
         zeile(id, gepackt);
@@ -159,36 +168,57 @@ QVariantList Entpacker::entpacken(const QByteArray &gepackt)
     QVariantList werte;
     const char *p = gepackt.constData();
     const char *const ende = p + gepackt.size();
+    while (p < ende)
+        werte << naechsterWert(p);
+    return werte;
+}
+
+QVariant Entpacker::wert(const QByteArray &gepackt, int spalte)
+{
+    const char *p = gepackt.constData();
+    const char *const ende = p + gepackt.size();
+    for (int i = 0; p < ende; ++i) {
+        if (i == spalte)
+            return naechsterWert(p);
+        const char art = *p++;
+        if (art == Ganzzahl || art == Gleitkomma) {
+            p += 8;
+        } else if (art == Text || art == Blob) {
+            qint32 laenge;
+            std::memcpy(&laenge, p, sizeof laenge);
+            p += sizeof laenge + laenge;
+        }
+    }
+    return {};
+}
+
+QVariant Entpacker::naechsterWert(const char *&p)
+{
     auto lesen = [&p](auto &wert) {
         std::memcpy(&wert, p, sizeof wert);
         p += sizeof wert;
     };
-    while (p < ende) {
-        const char art = *p++;
-        switch (art) {
-        case Ganzzahl: {
-            qint64 wert;
-            lesen(wert);
-            werte << QVariant(qlonglong(wert));
-            break;
-        }
-        case Gleitkomma: {
-            double wert;
-            lesen(wert);
-            werte << QVariant(wert);
-            break;
-        }
-        case Blob:
-        case Text: {
-            qint32 laenge;
-            lesen(laenge);
-            // An empty text is an empty string, never a null one.
-            werte << (art == Blob ? QVariant(QByteArray(p, laenge)) : QVariant(text(p, laenge)));
-            p += laenge;
-            break;
-        }
-        default: werte << QVariant(); break;
-        }
+    const char art = *p++;
+    switch (art) {
+    case Ganzzahl: {
+        qint64 wert;
+        lesen(wert);
+        return QVariant(qlonglong(wert));
     }
-    return werte;
+    case Gleitkomma: {
+        double wert;
+        lesen(wert);
+        return QVariant(wert);
+    }
+    case Blob:
+    case Text: {
+        qint32 laenge;
+        lesen(laenge);
+        const char *daten = p;
+        p += laenge;
+        // An empty text is an empty string, never a null one.
+        return art == Blob ? QVariant(QByteArray(daten, laenge)) : QVariant(text(daten, laenge));
+    }
+    default: return {};
+    }
 }

@@ -33,9 +33,12 @@ class Entpacker
 {
 public:
     QVariantList entpacken(const QByteArray &gepackt);
+    // One column's value, the others left packed.
+    QVariant wert(const QByteArray &gepackt, int spalte);
 
 private:
     QString text(const char *utf8, int laenge);
+    QVariant naechsterWert(const char *&p);
 
     QHash<quint64, QString> m_kurzeTexte;
 };

@@ -106,6 +106,8 @@ private slots:
     void aktualisierenBehaeltPosition();
     void umwandlung_data();
     void umwandlung();
+    void reihenfolgeWieOrderBy_data();
+    void reihenfolgeWieOrderBy();
     void werteWieDerTreiber_data();
     void werteWieDerTreiber();
     void lesefehlerWieDerTreiber();
@@ -900,6 +902,64 @@ void TstDataset::umwandlung()
 
 // A dataset reads its rows past Qt's driver; every value must come as the driver gives it
 // (type and content), whatever the column holds and the parameters are.
+void TstDataset::reihenfolgeWieOrderBy_data()
+{
+    QTest::addColumn<QString>("bedingung");
+    QTest::addColumn<QVariantList>("parameter");
+    QTest::newRow("alle") << QString() << QVariantList{};
+    QTest::newRow("mit Bedingung") << "WHERE Name LIKE ?" << QVariantList{"%e%"};
+    // A parameter the direct read leaves to Qt's driver.
+    QTest::newRow("über Qt gelesen") << "WHERE ? IS NOT NULL" << QVariantList{QDate(2027, 1, 1)};
+}
+
+// Sorted in memory, the rows come in the order the engine gives with ORDER BY ... COLLATE
+// DEUTSCH (rows equal in the fields in the order read): NULL and empty names, case, umlauts,
+// digits, hyphens and namesakes; again after a re-read. An unknown field is refused.
+void TstDataset::reihenfolgeWieOrderBy()
+{
+    QFETCH(QString, bedingung);
+    QFETCH(QVariantList, parameter);
+    Vereinsdaten v;
+    const QList<QVariantList> weitere = {
+        {"00000006", "müller", "anna"},   {"00000007", "Mueller", "Zoe"},  {"00000008", QVariant(), "Otto"},
+        {"00000009", "", "Paul"},         {"00000010", "Muller", QVariant()}, {"00000011", "Meier-Lenz", "Eva"},
+        {"00000012", "Meier Lenz", "Eva"}, {"00000013", "Müller", "Anna"},  {"00000014", "10", "Zahl"},
+        {"00000015", "9", "Zahl"},         {"00000016", "Straße", "Sepp"},  {"00000017", "Strasse", "Sepp"},
+        {"00000018", "Özil", "Ömer"},      {"00000019", "Ozil", "Omer"},     {"00000020", "Müller", "Änne"}};
+    for (const QVariantList &m : weitere)
+        v.db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES (?, ?, ?)", m);
+    const QString abfrage = "SELECT * FROM MITGLIED " + bedingung;
+    auto nummern = [](Dataset &ds) {
+        QStringList n;
+        for (int i = 0; i < ds.anzahl(); ++i)
+            n << ds.wertIn(i, "MitglNr").toString();
+        return n;
+    };
+    QStringList erwartet;
+    QSqlQuery q = v.db.abfrage(abfrage + " ORDER BY Name COLLATE DEUTSCH, Vorname COLLATE DEUTSCH, rowid", parameter);
+    while (q.next())
+        erwartet << q.value("MitglNr").toString();
+    QVERIFY(erwartet.size() > 5);
+
+    Dataset ds(v.db);
+    ds.setSql(abfrage, parameter);
+    ds.setReihenfolge({"name", "VORNAME"});
+    ds.oeffnen();
+    QCOMPARE(nummern(ds), erwartet);
+    ds.aktualisieren();
+    QCOMPARE(nummern(ds), erwartet);
+
+    ds.schliessen();
+    ds.setReihenfolge({"Name", "Fehlt"});
+    try {
+        ds.oeffnen();
+        QFAIL("Ein unbekanntes Feld der Reihenfolge wurde hingenommen.");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("Das Feld „Fehlt“ der Reihenfolge gibt es in der Datenmenge nicht."));
+    }
+    QVERIFY(!ds.istOffen());
+}
+
 void TstDataset::werteWieDerTreiber_data()
 {
     QTest::addColumn<QString>("sql");
