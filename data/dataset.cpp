@@ -419,6 +419,16 @@ int wieOrderByVergleichen(const QVariant &a, const QVariant &b)
     }
 }
 
+
+// One field of one row as the in-memory sort compares it: a text by its German weights when
+// it has them (see TextRegeln::gewichteAnhaengen()); any other value by itself, kept aside.
+struct Ordnungswert
+{
+    qint32 rang = 0;
+    qint32 laenge = 0;
+    qsizetype von = -1; // the text's weights in the sort's common list; -1: the value aside
+};
+
 } // namespace
 
 void Dataset::Impl::ordnen(Gelesen &gelesen) const
@@ -430,34 +440,90 @@ void Dataset::Impl::ordnen(Gelesen &gelesen) const
         const auto gefunden = std::find_if(gelesen.spalten.cbegin(), gelesen.spalten.cend(), [&](const QString &s) {
             return s.compare(feld, Qt::CaseInsensitive) == 0;
         });
-        const qsizetype i = gefunden == gelesen.spalten.cend() ? -1 : gefunden - gelesen.spalten.cbegin();
-        if (i < 0)
+        if (gefunden == gelesen.spalten.cend())
             throw Fehler(QStringLiteral("Das Feld „%1“ der Reihenfolge gibt es in der Datenmenge nicht.").arg(feld));
-        spaltenDerFolge << int(i);
+        spaltenDerFolge << int(gefunden - gelesen.spalten.cbegin());
     }
     // The fields sorted by, taken once per row; the rest of a packed row stays packed.
     const qsizetype n = gelesen.zeilen.size();
     const qsizetype m = spaltenDerFolge.size();
-    QVariantList schluessel;
-    schluessel.reserve(n * m);
-    for (const Zeile &z : std::as_const(gelesen.zeilen)) {
-        for (int spalte : std::as_const(spaltenDerFolge))
-            schluessel << (z.gepackt.isNull() ? z.entpackt.at(spalte) : entpacker.wert(z.gepackt, spalte));
+    QList<Ordnungswert> werte(n * m);
+    QHash<qsizetype, QVariant> beiseite; // values without weights, by their place in `werte`
+    QList<quint16> gewichte;
+    gewichte.reserve(n * m * 8);
+    for (qsizetype z = 0; z < n; ++z) {
+        const Zeile &zeile = gelesen.zeilen.at(z);
+        for (qsizetype k = 0; k < m; ++k) {
+            Ordnungswert &o = werte[z * m + k];
+            const qsizetype vorher = gewichte.size();
+            QVariant wert;
+            if (!zeile.gepackt.isNull()) {
+                const GepackteSpalte s = GepackteSpalteLesen(zeile.gepackt, spaltenDerFolge.at(k));
+                if (s.art == GepackteSpalte::Text && TextRegeln::gewichteAnhaengen(s.bytes, gewichte)) {
+                    o = {2, qint32(gewichte.size() - vorher), vorher};
+                    continue;
+                }
+                wert = entpacker.wert(zeile.gepackt, spaltenDerFolge.at(k));
+            } else {
+                wert = zeile.entpackt.at(spaltenDerFolge.at(k));
+            }
+            o.rang = rang(wert);
+            if (o.rang == 2 && TextRegeln::gewichteAnhaengen(wert.toString(), gewichte)) {
+                o.von = vorher;
+                o.laenge = qint32(gewichte.size() - vorher);
+            } else if (o.rang != 0) {
+                beiseite.insert(z * m + k, wert);
+            }
+        }
     }
+    // A text with weights against one without: the collator decides, on the texts themselves.
+    auto text = [&](qsizetype index) {
+        if (werte.at(index).von < 0)
+            return beiseite.value(index).toString();
+        const Zeile &zeile = gelesen.zeilen.at(index / m);
+        const int spalte = spaltenDerFolge.at(index % m);
+        return zeile.gepackt.isNull() ? zeile.entpackt.at(spalte).toString()
+                                      : entpacker.wert(zeile.gepackt, spalte).toString();
+    };
+    const quint16 *g = gewichte.constData();
+    auto vergleichen = [&](qsizetype a, qsizetype b) {
+        const Ordnungswert &x = werte.at(a);
+        const Ordnungswert &y = werte.at(b);
+        if (x.rang != y.rang)
+            return x.rang < y.rang ? -1 : 1;
+        if (x.rang == 0)
+            return 0;
+        if (x.rang == 2) {
+            if (x.von >= 0 && y.von >= 0)
+                return TextRegeln::gewichteVergleichen(g + x.von, x.laenge, g + y.von, y.laenge);
+            return TextRegeln::vergleichen(text(a), text(b));
+        }
+        return wieOrderByVergleichen(beiseite.value(a), beiseite.value(b));
+    };
     QList<int> folge(n);
     std::iota(folge.begin(), folge.end(), 0);
     std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
         for (qsizetype k = 0; k < m; ++k) {
-            if (const int r = wieOrderByVergleichen(schluessel.at(a * m + k), schluessel.at(b * m + k)))
+            if (const int r = vergleichen(a * m + k, b * m + k))
                 return r < 0;
         }
         return false;
     });
-    QList<Zeile> geordnet;
-    geordnet.reserve(n);
-    for (int i : std::as_const(folge))
-        geordnet << std::move(gelesen.zeilen[i]);
-    gelesen.zeilen = std::move(geordnet);
+    // The rows into their places, moved along the permutation's cycles.
+    for (qsizetype start = 0; start < n; ++start) {
+        if (folge.at(start) < 0)
+            continue;
+        qsizetype ziel = start;
+        Zeile zwischen = std::move(gelesen.zeilen[start]);
+        while (folge.at(ziel) != start) {
+            const qsizetype quelle = folge.at(ziel);
+            gelesen.zeilen[ziel] = std::move(gelesen.zeilen[quelle]);
+            folge[ziel] = -1;
+            ziel = quelle;
+        }
+        gelesen.zeilen[ziel] = std::move(zwischen);
+        folge[ziel] = -1;
+    }
 }
 
 Gelesen Dataset::Impl::lesen() const

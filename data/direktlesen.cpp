@@ -39,9 +39,9 @@ bool binden(sqlite3_stmt *s, int stelle, const QVariant &v)
     }
 }
 
-// The packed form of a row: per column a type byte, then 8 bytes of an integer or a real,
-// or 4 bytes of length and the bytes of a text or blob.
-enum Art : char { Null, Ganzzahl, Gleitkomma, Text, Blob };
+// The packed form of a row: per column a type byte (GepackteSpalte::Art), then 8 bytes of an
+// integer or a real, or 4 bytes of length and the bytes of a text or blob.
+using enum GepackteSpalte::Art;
 
 void anhaengen(QByteArray &gepackt, const void *daten, qsizetype laenge)
 {
@@ -175,19 +175,40 @@ QVariantList Entpacker::entpacken(const QByteArray &gepackt)
 
 QVariant Entpacker::wert(const QByteArray &gepackt, int spalte)
 {
+    const GepackteSpalte s = GepackteSpalteLesen(gepackt, spalte);
+    switch (s.art) {
+    case Ganzzahl: return QVariant(qlonglong(s.ganzzahl));
+    case Gleitkomma: return QVariant(s.zahl);
+    case Text: return QVariant(text(s.bytes.data(), int(s.bytes.size())));
+    case Blob: return QVariant(s.bytes.toByteArray());
+    default: return {};
+    }
+}
+
+GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte)
+{
     const char *p = gepackt.constData();
     const char *const ende = p + gepackt.size();
     for (int i = 0; p < ende; ++i) {
-        if (i == spalte)
-            return naechsterWert(p);
-        const char art = *p++;
-        if (art == Ganzzahl || art == Gleitkomma) {
+        GepackteSpalte s;
+        s.art = static_cast<GepackteSpalte::Art>(*p++);
+        if (s.art == Ganzzahl || s.art == Gleitkomma) {
+            if (i == spalte) {
+                if (s.art == Ganzzahl)
+                    std::memcpy(&s.ganzzahl, p, sizeof s.ganzzahl);
+                else
+                    std::memcpy(&s.zahl, p, sizeof s.zahl);
+            }
             p += 8;
-        } else if (art == Text || art == Blob) {
+        } else if (s.art == Text || s.art == Blob) {
             qint32 laenge;
             std::memcpy(&laenge, p, sizeof laenge);
-            p += sizeof laenge + laenge;
+            p += sizeof laenge;
+            s.bytes = QByteArrayView(p, laenge);
+            p += laenge;
         }
+        if (i == spalte)
+            return s;
     }
     return {};
 }

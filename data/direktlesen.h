@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -26,6 +27,17 @@
 bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList &werte,
                  const std::function<int(const QStringList &spalten)> &kopf,
                  const std::function<void(std::optional<qint64> id, QByteArray &gepackt)> &zeile);
+
+// One column of a packed row as it is stored, without a value made of it.
+struct GepackteSpalte
+{
+    enum Art : char { Null, Ganzzahl, Gleitkomma, Text, Blob };
+    Art art = Null;
+    qint64 ganzzahl = 0;
+    double zahl = 0;
+    QByteArrayView bytes; // a text's UTF-8 or a blob's bytes, inside the packed row
+};
+GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte);
 
 // Turns packed rows into values. Codes, days, months and years repeat in every row: such
 // short texts share one string per unpacker instead of taking memory of their own each.

@@ -40,8 +40,8 @@ QString falten(const QString &s)
 // other character: that one goes to the collator.
 constexpr quint16 umlaut = 0x100;
 
-template <typename Zeichen>
-bool gewichten(const Zeichen *text, qsizetype laenge, QVarLengthArray<quint16, 48> &gewichte)
+template <typename Zeichen, typename Liste>
+bool gewichten(const Zeichen *text, qsizetype laenge, Liste &gewichte)
 {
     for (qsizetype i = 0; i < laenge; ++i) {
         char32_t c = static_cast<std::make_unsigned_t<Zeichen>>(text[i]);
@@ -80,20 +80,7 @@ std::optional<int> einfachVergleichen(const Zeichen *a, qsizetype laengeA, const
     QVarLengthArray<quint16, 48> y;
     if (!gewichten(a, laengeA, x) || !gewichten(b, laengeB, y))
         return std::nullopt;
-    const qsizetype n = std::min(x.size(), y.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int vx = x[i] & ~umlaut;
-        const int vy = y[i] & ~umlaut;
-        if (vx != vy)
-            return vx < vy ? -1 : 1;
-    }
-    if (x.size() != y.size())
-        return x.size() < y.size() ? -1 : 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (x[i] != y[i])
-            return x[i] < y[i] ? -1 : 1;
-    }
-    return 0;
+    return TextRegeln::gewichteVergleichen(x.constData(), x.size(), y.constData(), y.size());
 }
 
 bool passtAb(const QString &text, qsizetype ti, const QString &muster, qsizetype mi, QChar escape)
@@ -228,6 +215,42 @@ int kollation(void *, int laengeA, const void *a, int laengeB, const void *b)
 } // namespace
 
 namespace TextRegeln {
+
+bool gewichteAnhaengen(QStringView text, QList<quint16> &gewichte)
+{
+    const qsizetype vorher = gewichte.size();
+    if (gewichten(text.utf16(), text.size(), gewichte))
+        return true;
+    gewichte.resize(vorher);
+    return false;
+}
+
+bool gewichteAnhaengen(QByteArrayView utf8, QList<quint16> &gewichte)
+{
+    const qsizetype vorher = gewichte.size();
+    if (gewichten(utf8.data(), utf8.size(), gewichte))
+        return true;
+    gewichte.resize(vorher);
+    return false;
+}
+
+int gewichteVergleichen(const quint16 *a, qsizetype laengeA, const quint16 *b, qsizetype laengeB)
+{
+    const qsizetype n = std::min(laengeA, laengeB);
+    for (qsizetype i = 0; i < n; ++i) {
+        const int x = a[i] & ~umlaut;
+        const int y = b[i] & ~umlaut;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (laengeA != laengeB)
+        return laengeA < laengeB ? -1 : 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return 0;
+}
 
 int vergleichen(const QString &a, const QString &b)
 {

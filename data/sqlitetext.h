@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 struct sqlite3;
 
@@ -11,6 +14,15 @@ namespace TextRegeln {
 
 int vergleichen(const QString &a, const QString &b);
 bool gleich(const QString &a, const QString &b); // vergleichen() == 0
+
+// Most names (ASCII letters, digits, spaces, hyphens and the umlauts ä, ö, ü) have weights
+// that give vergleichen()'s order without the collator: a sort of thousands of names takes
+// them once per name. Appends a text's weights and returns true; false, with nothing
+// appended, for a text with any other character (that one compares with vergleichen()).
+bool gewichteAnhaengen(QStringView text, QList<quint16> &gewichte);
+bool gewichteAnhaengen(QByteArrayView utf8, QList<quint16> &gewichte);
+// vergleichen() of two texts by their weights.
+int gewichteVergleichen(const quint16 *a, qsizetype laengeA, const quint16 *b, qsizetype laengeB);
 
 // SQL LIKE: '%' any run, '_' one character, without regard to case.
 bool passt(const QString &text, const QString &muster, QChar escape = QChar());
