@@ -58,7 +58,8 @@ Meisterschaft::Meisterschaft(TDataModule1 &dm, Rueckmeldung &rueckmeldung, QObje
       m_ergebnis(new Dataset(dm.co_Skarbel(), this))
 {
     m_mitglied->setObjectName(QStringLiteral("q_Mitglied"));
-    m_mitglied->setSql(QStringLiteral("Select * From Mitglied\r\nORDER BY Name COLLATE DEUTSCH,Vorname COLLATE DEUTSCH"));
+    m_mitglied->setSql(QStringLiteral("Select * From Mitglied"));
+    m_mitglied->setReihenfolge(mitgliederReihenfolge());
     m_mitglied->addBerechnetesFeld(QStringLiteral("KlaNameCalc"),
                                    [this](const Dataset &ds, int zeile) { return klaNameCalc(ds, zeile); });
     m_mitglied->addBerechnetesFeld(QStringLiteral("AnzeigeKennung"),

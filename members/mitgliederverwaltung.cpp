@@ -56,7 +56,8 @@ Mitgliederverwaltung::Mitgliederverwaltung(TDataModule1 &dm, Rueckmeldung &rueck
     : QObject(parent), m_dm(dm), m_rueckmeldung(rueckmeldung), m_mitglied(new Dataset(dm.co_Skarbel(), this))
 {
     m_mitglied->setObjectName(QStringLiteral("q_Mitglied"));
-    m_mitglied->setSql(QStringLiteral("Select * From Mitglied\r\nORDER BY Name COLLATE DEUTSCH,Vorname COLLATE DEUTSCH"));
+    m_mitglied->setSql(QStringLiteral("Select * From Mitglied"));
+    m_mitglied->setReihenfolge(mitgliederReihenfolge());
     m_mitglied->setAenderungsTabelle(QStringLiteral("MITGLIED"));
     m_mitglied->addBerechnetesFeld(QStringLiteral("KlaNameCalc"),
                                    [this](const Dataset &ds, int zeile) { return klassenNameCalc(ds, zeile); });

@@ -212,16 +212,22 @@ void SuchtextZerlegen(const QString &suchtext, QString &name, QString &vorname)
     vorname += u'%';
 }
 
+QStringList mitgliederReihenfolge()
+{
+    return {QStringLiteral("Name"), QStringLiteral("Vorname")};
+}
+
 void MitgliederAbfrage(Dataset &dataset, const QString &name, const QString &vorname)
 {
     dataset.schliessen();
     if (name.isEmpty()) {
-        dataset.setSql(QStringLiteral("SELECT *\r\nFROM MITGLIED\r\nORDER BY Name COLLATE DEUTSCH,Vorname COLLATE DEUTSCH"));
+        dataset.setSql(QStringLiteral("SELECT *\r\nFROM MITGLIED"));
     } else {
-        dataset.setSql(QStringLiteral("SELECT *\r\nFROM MITGLIED\r\nWHERE Name LIKE ?\r\n"
-                                      "  AND Vorname LIKE ?\r\nORDER BY Name COLLATE DEUTSCH, Vorname COLLATE DEUTSCH"),
+        dataset.setSql(QStringLiteral("SELECT *\r\nFROM MITGLIED\r\nWHERE Name LIKE ?\r\n  AND Vorname LIKE ?"),
                        {name, vorname});
     }
+    // Sorted by the dataset, as ORDER BY Name COLLATE DEUTSCH, Vorname COLLATE DEUTSCH would.
+    dataset.setReihenfolge(mitgliederReihenfolge());
     dataset.setAenderungsTabelle(QStringLiteral("MITGLIED"));
     dataset.oeffnen();
 }

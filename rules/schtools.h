@@ -3,6 +3,7 @@
 #include "textbereinigung.h"
 
 #include <QString>
+#include <QStringList>
 
 class Dataset;
 class TSettings;
@@ -32,6 +33,8 @@ void SuchtextZerlegen(const QString &suchtext, QString &name, QString &vorname);
 // patterns (all members when name is empty), ordered by name and first name, and opens
 // it. The patterns are bound, never spliced. Database errors reach the caller.
 void MitgliederAbfrage(Dataset &dataset, const QString &name, const QString &vorname);
+// The order of member lists: name, then first name (Dataset::setReihenfolge()).
+QStringList mitgliederReihenfolge();
 
 // The next field of a line whose fields end in '|', from position pos (counted from 1),
 // trimmed of blanks and control characters; pos moves behind the '|' and is returned.
