@@ -546,10 +546,11 @@ void meldenUndWarten()
     std::fflush(stdout);
 }
 
-// Runs a start as a child of its own; -1 when the arguments ask for none.
+// Runs a start as a child of its own; -1 when the arguments ask for none. The bare window
+// takes a size as a third argument ("640x480"), else the size Qt gives it.
 int kindprozess(int argc, char **argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return -1;
     const QByteArray art = argv[1];
     const QString pfad = QString::fromLocal8Bit(argv[2]);
@@ -577,6 +578,10 @@ int kindprozess(int argc, char **argv)
             QMenu *m = w.menuBar()->addMenu(teile.at(0));
             for (const QString &e : teile.mid(1))
                 m->addAction(e);
+        }
+        if (argc == 4) {
+            const QStringList groesse = QString::fromLatin1(argv[3]).split(u'x');
+            w.resize(groesse.value(0).toInt(), groesse.value(1).toInt());
         }
         w.show();
         meldenUndWarten();
@@ -610,12 +615,15 @@ void Programmstart_Hauptfenster(benchmark::State &state)
     Saison::Umgebung &s = saison(static_cast<int>(state.range(0)));
     // One program per database: the season's own data module steps aside meanwhile.
     s.datenmodulSchliessen();
-    // The bare window gets the same menu.
+    // The bare window gets the same menu; a second one also the main window's size, to show
+    // what painting a window of that size costs by itself.
     QTemporaryDir ordner;
     const QString menue = ordner.filePath(QStringLiteral("menue.txt"));
+    QString groesse;
     {
         Programmstart start;
         ereignisse();
+        groesse = QStringLiteral("%1x%2").arg(start.haupt()->width()).arg(start.haupt()->height());
         QStringList zeilen;
         for (QAction *a : start.haupt()->menuBar()->actions()) {
             QStringList eintraege{a->text()};
@@ -631,14 +639,17 @@ void Programmstart_Hauptfenster(benchmark::State &state)
     ereignisse();
     double a = 0;
     double b = 0;
+    double c = 0;
     for (auto _ : state) {
         const double zeit = startzeit({QLatin1String(programmstartArg), s.ordner()}, state);
         state.SetIterationTime(zeit);
         a += zeit;
         b += startzeit({QLatin1String(blossesFensterArg), menue}, state);
+        c += startzeit({QLatin1String(blossesFensterArg), menue, groesse}, state);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["Boden_ms"] = b / n * 1000;
+    state.counters["Boden_gleich_gross_ms"] = c / n * 1000;
     state.counters["xBoden"] = b > 0 ? a / b : 0;
     s.datenmodulOeffnen();
 }
