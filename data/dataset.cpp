@@ -863,54 +863,48 @@ Database &Dataset::datenbank() const
 
 // --- Source ---
 
-void Dataset::setTabelle(const QString &tabelle, const QStringList &sortierung)
+void Dataset::quelleAendern(const std::function<void()> &aenderung)
 {
     const bool warOffen = istOffen();
     if (warOffen)
         speichernFallsNoetig();
-    d->tabelle = tabelle;
-    d->sortierung = sortierung;
-    d->sql.clear();
-    d->parameter.clear();
-    d->aenderungsTabelle = tabelle;
+    aenderung();
     if (warOffen)
         oeffnen();
+}
+
+void Dataset::setTabelle(const QString &tabelle, const QStringList &sortierung)
+{
+    quelleAendern([&] {
+        d->tabelle = tabelle;
+        d->sortierung = sortierung;
+        d->sql.clear();
+        d->parameter.clear();
+        d->aenderungsTabelle = tabelle;
+    });
 }
 
 void Dataset::setSql(const QString &sql, const QVariantList &parameter)
 {
-    const bool warOffen = istOffen();
-    if (warOffen)
-        speichernFallsNoetig();
-    if (!d->tabelle.isEmpty()) {
-        d->tabelle.clear();
-        d->sortierung.clear();
-        d->aenderungsTabelle.clear();
-    }
-    d->sql = sql;
-    d->parameter = parameter;
-    if (warOffen)
-        oeffnen();
+    quelleAendern([&] {
+        if (!d->tabelle.isEmpty()) {
+            d->tabelle.clear();
+            d->sortierung.clear();
+            d->aenderungsTabelle.clear();
+        }
+        d->sql = sql;
+        d->parameter = parameter;
+    });
 }
 
 void Dataset::setParameter(const QVariantList &parameter)
 {
-    const bool warOffen = istOffen();
-    if (warOffen)
-        speichernFallsNoetig();
-    d->parameter = parameter;
-    if (warOffen)
-        oeffnen();
+    quelleAendern([&] { d->parameter = parameter; });
 }
 
 void Dataset::setReihenfolge(const QStringList &felder)
 {
-    const bool warOffen = istOffen();
-    if (warOffen)
-        speichernFallsNoetig();
-    d->reihenfolge = felder;
-    if (warOffen)
-        oeffnen();
+    quelleAendern([&] { d->reihenfolge = felder; });
 }
 
 QStringList Dataset::reihenfolge() const
@@ -920,12 +914,7 @@ QStringList Dataset::reihenfolge() const
 
 void Dataset::setAenderungsTabelle(const QString &tabelle)
 {
-    const bool warOffen = istOffen();
-    if (warOffen)
-        speichernFallsNoetig();
-    d->aenderungsTabelle = tabelle;
-    if (warOffen)
-        oeffnen();
+    quelleAendern([&] { d->aenderungsTabelle = tabelle; });
 }
 
 QString Dataset::aenderungsTabelle() const

@@ -220,6 +220,9 @@ signals:
     void satzGewechselt();          // the current row changed
 
 private:
+    // A change of the source: a row being edited is posted first, an open dataset reopens.
+    void quelleAendern(const std::function<void()> &aenderung);
+
     struct Impl;
     Impl *d;
 };

@@ -73,6 +73,17 @@ bool gewichten(const Zeichen *text, qsizetype laenge, Liste &gewichte)
     return true;
 }
 
+// Appends a text's weights, or nothing when it has none.
+template <typename Zeichen>
+bool gewichteOderNichts(const Zeichen *text, qsizetype laenge, QList<quint16> &gewichte)
+{
+    const qsizetype vorher = gewichte.size();
+    if (gewichten(text, laenge, gewichte))
+        return true;
+    gewichte.resize(vorher);
+    return false;
+}
+
 template <typename Zeichen>
 std::optional<int> einfachVergleichen(const Zeichen *a, qsizetype laengeA, const Zeichen *b, qsizetype laengeB)
 {
@@ -218,20 +229,12 @@ namespace TextRegeln {
 
 bool gewichteAnhaengen(QStringView text, QList<quint16> &gewichte)
 {
-    const qsizetype vorher = gewichte.size();
-    if (gewichten(text.utf16(), text.size(), gewichte))
-        return true;
-    gewichte.resize(vorher);
-    return false;
+    return gewichteOderNichts(text.utf16(), text.size(), gewichte);
 }
 
 bool gewichteAnhaengen(QByteArrayView utf8, QList<quint16> &gewichte)
 {
-    const qsizetype vorher = gewichte.size();
-    if (gewichten(utf8.data(), utf8.size(), gewichte))
-        return true;
-    gewichte.resize(vorher);
-    return false;
+    return gewichteOderNichts(utf8.data(), utf8.size(), gewichte);
 }
 
 int gewichteVergleichen(const quint16 *a, qsizetype laengeA, const quint16 *b, qsizetype laengeB)
