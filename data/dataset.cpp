@@ -290,6 +290,11 @@ struct Dataset::Impl
         }
         return zeile.entpackt;
     }
+    // One stored value of a row; a packed row stays packed.
+    QVariant spaltenwert(const Zeile &zeile, int spalte) const
+    {
+        return zeile.gepackt.isNull() ? zeile.entpackt.at(spalte) : entpacker.wert(zeile.gepackt, spalte);
+    }
     void zeileEntfernen(int sichtbarePos);
     void gehe(int neu, bool amAnfang, bool amEnde);
     void pruefeAenderbar() const;
@@ -465,7 +470,7 @@ void Dataset::Impl::ordnen(Gelesen &gelesen) const
                 }
                 wert = entpacker.wert(zeile.gepackt, spaltenDerFolge.at(k));
             } else {
-                wert = zeile.entpackt.at(spaltenDerFolge.at(k));
+                wert = spaltenwert(zeile, spaltenDerFolge.at(k));
             }
             o.rang = rang(wert);
             if (o.rang == 2 && TextRegeln::gewichteAnhaengen(wert.toString(), gewichte)) {
@@ -482,8 +487,7 @@ void Dataset::Impl::ordnen(Gelesen &gelesen) const
             return beiseite.value(index).toString();
         const Zeile &zeile = gelesen.zeilen.at(index / m);
         const int spalte = spaltenDerFolge.at(index % m);
-        return zeile.gepackt.isNull() ? zeile.entpackt.at(spalte).toString()
-                                      : entpacker.wert(zeile.gepackt, spalte).toString();
+        return spaltenwert(zeile, spalte).toString();
     };
     const quint16 *g = gewichte.constData();
     auto vergleichen = [&](qsizetype a, qsizetype b) {
@@ -1173,10 +1177,17 @@ bool Dataset::suchen(const QStringList &felder, const QVariantList &werte)
             throw unbekanntesFeld(feld);
     }
     speichernFallsNoetig();
+    // Stored fields by their column (a packed row gives just that value), calculated ones by name.
+    QList<int> spalten;
+    for (const QString &feld : felder)
+        spalten << d->feldIndex(feld);
     for (int zeile = 0; zeile < anzahl(); ++zeile) {
+        const Zeile &z = d->zeilen.at(d->sichtbar.at(zeile));
         bool alle = true;
-        for (int k = 0; k < felder.size() && alle; ++k)
-            alle = gleicheWerte(wertIn(zeile, felder.at(k)), werte.at(k));
+        for (int k = 0; k < felder.size() && alle; ++k) {
+            const QVariant wert = spalten.at(k) >= 0 ? d->spaltenwert(z, spalten.at(k)) : wertIn(zeile, felder.at(k));
+            alle = gleicheWerte(wert, werte.at(k));
+        }
         if (alle) {
             d->gehe(zeile, false, false);
             return true;
