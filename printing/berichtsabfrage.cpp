@@ -32,36 +32,31 @@ void lesen(Database &db, const QString &spalten, int ident, const QString &zusat
     // Where each field stands in the row, -1 when the columns do not hold it.
     const QSqlRecord satz = q.record();
     const auto spalte = [&satz](const char *name) { return satz.indexOf(QLatin1String(name)); };
-    const int ident_ = spalte("Ident"), mitglNr = spalte("MitglNr"), disziplin = spalte("Disziplin"),
-              eKlasse = spalte("EKlasse"), mDisziplin = spalte("MDisziplin"), mKlasse = spalte("MKlasse"),
-              mannschNr = spalte("MannschNr"), ergebnis = spalte("Ergebnis"), abmeldung = spalte("Abmeldung"),
-              vereinNr = spalte("VereinNr"), name = spalte("Name"), vorname = spalte("Vorname"),
-              geschlecht = spalte("Geschlecht"), jahrgang = spalte("Jahrgang"), monat = spalte("Monat"),
-              tag = spalte("Tag"), hlKlasse = spalte("HlKlasse"), behindert = spalte("Behindert"),
-              disName = spalte("DisName"), klaName = spalte("KlaName");
-    const auto text = [&q](int i) { return i < 0 || q.value(i).isNull() ? QString() : q.value(i).toString(); };
+    struct Textfeld
+    {
+        int spalte;
+        QString Berichtszeile::*ziel;
+    };
+    const Textfeld textfelder[] = {
+        {spalte("MitglNr"), &Berichtszeile::mitglNr},       {spalte("Disziplin"), &Berichtszeile::disziplin},
+        {spalte("EKlasse"), &Berichtszeile::eKlasse},       {spalte("MDisziplin"), &Berichtszeile::mDisziplin},
+        {spalte("MKlasse"), &Berichtszeile::mKlasse},       {spalte("MannschNr"), &Berichtszeile::mannschNr},
+        {spalte("Abmeldung"), &Berichtszeile::abmeldung},   {spalte("VereinNr"), &Berichtszeile::vereinNr},
+        {spalte("Name"), &Berichtszeile::name},             {spalte("Vorname"), &Berichtszeile::vorname},
+        {spalte("Geschlecht"), &Berichtszeile::geschlecht}, {spalte("Jahrgang"), &Berichtszeile::jahrgang},
+        {spalte("Monat"), &Berichtszeile::monat},           {spalte("Tag"), &Berichtszeile::tag},
+        {spalte("HlKlasse"), &Berichtszeile::hlKlasse},     {spalte("Behindert"), &Berichtszeile::behindert},
+        {spalte("DisName"), &Berichtszeile::disName},       {spalte("KlaName"), &Berichtszeile::klaName},
+    };
+    const int identSpalte = spalte("Ident");
+    const int ergebnisSpalte = spalte("Ergebnis");
     Berichtszeile z;
     while (q.next()) {
-        z.ident = ident_ < 0 ? 0 : q.value(ident_).toInt();
-        z.mitglNr = text(mitglNr);
-        z.disziplin = text(disziplin);
-        z.eKlasse = text(eKlasse);
-        z.mDisziplin = text(mDisziplin);
-        z.mKlasse = text(mKlasse);
-        z.mannschNr = text(mannschNr);
-        z.ergebnis = ergebnis < 0 || q.value(ergebnis).isNull() ? QVariant() : QVariant(q.value(ergebnis).toDouble());
-        z.abmeldung = text(abmeldung);
-        z.vereinNr = text(vereinNr);
-        z.name = text(name);
-        z.vorname = text(vorname);
-        z.geschlecht = text(geschlecht);
-        z.jahrgang = text(jahrgang);
-        z.monat = text(monat);
-        z.tag = text(tag);
-        z.hlKlasse = text(hlKlasse);
-        z.behindert = text(behindert);
-        z.disName = text(disName);
-        z.klaName = text(klaName);
+        z.ident = identSpalte < 0 ? 0 : q.value(identSpalte).toInt();
+        z.ergebnis = ergebnisSpalte < 0 || q.value(ergebnisSpalte).isNull() ? QVariant()
+                                                                             : QVariant(q.value(ergebnisSpalte).toDouble());
+        for (const Textfeld &f : textfelder)
+            z.*f.ziel = f.spalte < 0 || q.value(f.spalte).isNull() ? QString() : q.value(f.spalte).toString();
         zeile(z);
     }
 }
