@@ -31,14 +31,18 @@ QString falten(const QString &s)
     return s.toCaseFolded();
 }
 
-// Most names consist of ASCII letters, spaces, hyphens and the umlauts ä, ö and ü. For such
-// texts (digits allowed) the collator's order needs no collator: it ignores case and weighs
-// an umlaut as its vowel, and puts spaces before hyphens, hyphens before digits and digits
+// Most names consist of ASCII letters, spaces, hyphens, the umlauts ä, ö and ü, and ß. For
+// such texts (digits allowed) the collator's order needs no collator: it ignores case, weighs
+// an umlaut as its vowel and ß as "ss" (told apart from it only by what case-blind
+// comparing ignores), and puts spaces before hyphens, hyphens before digits and digits
 // before letters, as their codes do. Only texts equal that way are told apart by their
-// umlauts, where the first plain vowel against an umlaut comes first. gewichten() gives each
-// character its weight (the umlaut in the bit above the vowel), or false for a text with any
-// other character: that one goes to the collator.
+// umlauts and ß, as the collator's second level weighs them: there every character counts
+// alike, an umlaut adds a mark after its vowel and ß a higher one between its two s.
+// gewichten() gives each character its weight (the umlaut in the bit above the vowel, ß as
+// two s with a bit of its own on the first), or false for a text with any other character:
+// that one goes to the collator.
 constexpr quint16 umlaut = 0x100;
+constexpr quint16 scharfesS = 0x200;
 
 template <typename Zeichen, typename Liste>
 bool gewichten(const Zeichen *text, qsizetype laenge, Liste &gewichte)
@@ -67,7 +71,10 @@ bool gewichten(const Zeichen *text, qsizetype laenge, Liste &gewichte)
             gewichte.append(u'o' | umlaut);
         else if (c == U'ü' || c == U'Ü')
             gewichte.append(u'u' | umlaut);
-        else
+        else if (c == U'ß') {
+            gewichte.append(u's' | scharfesS);
+            gewichte.append(u's');
+        } else
             return false;
     }
     return true;
@@ -241,18 +248,35 @@ int gewichteVergleichen(const quint16 *a, qsizetype laengeA, const quint16 *b, q
 {
     const qsizetype n = std::min(laengeA, laengeB);
     for (qsizetype i = 0; i < n; ++i) {
-        const int x = a[i] & ~umlaut;
-        const int y = b[i] & ~umlaut;
+        const int x = a[i] & ~(umlaut | scharfesS);
+        const int y = b[i] & ~(umlaut | scharfesS);
         if (x != y)
             return x < y ? -1 : 1;
     }
     if (laengeA != laengeB)
         return laengeA < laengeB ? -1 : 1;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    }
-    return 0;
+    // Equal letters: the second level decides.
+    auto zweiteStufe = [](const quint16 *w, qsizetype laenge) {
+        QVarLengthArray<quint8, 64> stufe;
+        for (qsizetype i = 0; i < laenge; ++i) {
+            stufe.append(1);
+            if (w[i] & scharfesS)
+                stufe.append(3);
+            else if (w[i] & umlaut)
+                stufe.append(2);
+        }
+        return stufe;
+    };
+    const auto x = zweiteStufe(a, n);
+    const auto y = zweiteStufe(b, n);
+    const auto [p, q] = std::mismatch(x.cbegin(), x.cend(), y.cbegin(), y.cend());
+    if (p == x.cend() && q == y.cend())
+        return 0;
+    if (p == x.cend())
+        return -1;
+    if (q == y.cend())
+        return 1;
+    return *p < *q ? -1 : 1;
 }
 
 int vergleichen(const QString &a, const QString &b)

@@ -15,7 +15,7 @@ namespace TextRegeln {
 int vergleichen(const QString &a, const QString &b);
 bool gleich(const QString &a, const QString &b); // vergleichen() == 0
 
-// Most names (ASCII letters, digits, spaces, hyphens and the umlauts ä, ö, ü) have weights
+// Most names (ASCII letters, digits, spaces, hyphens, the umlauts ä, ö, ü and ß) have weights
 // that give vergleichen()'s order without the collator: a sort of thousands of names takes
 // them once per name. Appends a text's weights and returns true; false, with nothing
 // appended, for a text with any other character (that one compares with vergleichen()).

@@ -95,15 +95,18 @@ void TstDatabase::kollationWieVergleichen()
                       "Meier-Schmidt", "Meier Schmidt", "Meier", "Meier-", "meier 2", "Meier2", "Z-", "-",
                       "a.b", "a_b", "A~", "a@", "Zz", "zZ", "Å", "aa", "0", "-1", "1-", "Müller-Lüdenscheidt",
                       "Muller-Ludenscheidt", "Müller-Ludenscheidt", "Möller", "Moller", "Mölle", "Übel", "Ubel",
-                      "Uebel", "üben", "Jörg", "JÖRG", "Jorg", "Göbel", "Gobel", "Gäbel", "ä", "Ä", "a", "A"};
+                      "Uebel", "üben", "Jörg", "JÖRG", "Jorg", "Göbel", "Gobel", "Gäbel", "ä", "Ä", "a", "A",
+                      "Weiß", "Weiss", "WEISS", "Weis", "Weist", "Weißmann", "Weissmann", "Größer", "Grösser",
+                      "Grosser", "Große", "Grösse", "Maß", "Mass", "Masse", "Maße", "ß", "s", "ss", "st", "Saßa",
+                      "Sassä", "Süß", "Süss", "Suss"};
     // Names built from the characters the quick comparison takes, and a few it does not.
     QRandomGenerator zufall(4711);
-    const QString zeichen = QStringLiteral("aAoOuUäÄöÖüÜeEzZ09 -.'ßéÅ");
+    const QString zeichen = QStringLiteral("aAoOuUäÄöÖüÜeEsSzZ09 -ß.'éÅ");
     for (int i = 0; i < 150; ++i) {
         QString t;
         const int laenge = 1 + int(zufall.bounded(5));
         for (int k = 0; k < laenge; ++k)
-            t += zeichen.at(int(zufall.bounded(i < 100 ? 20 : int(zeichen.size()))));
+            t += zeichen.at(int(zufall.bounded(i < 100 ? 23 : int(zeichen.size()))));
         texte << t;
     }
     QCollator kollator{QLocale(QLocale::German, QLocale::Germany)};
