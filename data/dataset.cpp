@@ -273,6 +273,7 @@ struct Dataset::Impl
     QString abfrageText() const;
     Gelesen lesen() const;
     void ordnen(Gelesen &gelesen) const;
+    QList<int> folgeNachWerten(const Gelesen &gelesen, const QList<int> &spaltenDerFolge) const;
     void uebernehmen(Gelesen gelesen);
     void filterPruefen(const QList<Bedingung> &liste) const;
     bool passt(int roh, const QList<int> &indizes) const;
@@ -434,6 +435,99 @@ struct Ordnungswert
     qsizetype von = -1; // the text's weights in the sort's common list; -1: the value aside
 };
 
+// The usual sort, of rows read straight by fields of texts, by ranks: each field's distinct
+// texts are put in order once (a club has far fewer surnames and first names than members),
+// then the rows by the ranks of their texts, NULL first, equal rows in the order read. False,
+// with nothing changed, for a row already unpacked or a field with a value other than a text.
+bool folgeNachRaengen(const QList<Zeile> &zeilen, const QList<int> &spaltenDerFolge, QList<int> &folge)
+{
+    const qsizetype n = zeilen.size();
+    const qsizetype m = spaltenDerFolge.size();
+    QList<int> raenge(n * m);
+    for (qsizetype k = 0; k < m; ++k) {
+        QHash<QByteArrayView, int> nummern;
+        QList<QByteArrayView> texte;
+        for (qsizetype z = 0; z < n; ++z) {
+            const Zeile &zeile = zeilen.at(z);
+            if (zeile.gepackt.isNull())
+                return false;
+            const GepackteSpalte s = GepackteSpalteLesen(zeile.gepackt, spaltenDerFolge.at(k));
+            if (s.art == GepackteSpalte::Null) {
+                raenge[z * m + k] = -1;
+                continue;
+            }
+            if (s.art != GepackteSpalte::Text)
+                return false;
+            auto it = nummern.constFind(s.bytes);
+            if (it == nummern.constEnd()) {
+                it = nummern.insert(s.bytes, int(texte.size()));
+                texte << s.bytes;
+            }
+            raenge[z * m + k] = it.value();
+        }
+        // The distinct texts in order, by their weights where they have some.
+        QList<quint16> gewichte;
+        QList<std::pair<qsizetype, qsizetype>> bereiche; // of each text's weights; {-1, 0} for none
+        bereiche.reserve(texte.size());
+        for (const QByteArrayView text : std::as_const(texte)) {
+            const qsizetype vorher = gewichte.size();
+            bereiche << (TextRegeln::gewichteAnhaengen(text, gewichte) ? std::pair{vorher, gewichte.size() - vorher}
+                                                                       : std::pair<qsizetype, qsizetype>{-1, 0});
+        }
+        auto vergleichen = [&](int a, int b) {
+            const auto [vonA, laengeA] = bereiche.at(a);
+            const auto [vonB, laengeB] = bereiche.at(b);
+            if (vonA >= 0 && vonB >= 0)
+                return TextRegeln::gewichteVergleichen(gewichte.constData() + vonA, laengeA,
+                                                       gewichte.constData() + vonB, laengeB);
+            return TextRegeln::vergleichen(QString::fromUtf8(texte.at(a)), QString::fromUtf8(texte.at(b)));
+        };
+        QList<int> geordnet(texte.size());
+        std::iota(geordnet.begin(), geordnet.end(), 0);
+        std::sort(geordnet.begin(), geordnet.end(), [&](int a, int b) { return vergleichen(a, b) < 0; });
+        // Texts that compare equal share their rank.
+        QList<int> rangDes(texte.size());
+        int rang = 0;
+        for (qsizetype i = 0; i < geordnet.size(); ++i) {
+            if (i > 0 && vergleichen(geordnet.at(i - 1), geordnet.at(i)) != 0)
+                ++rang;
+            rangDes[geordnet.at(i)] = rang;
+        }
+        for (qsizetype z = 0; z < n; ++z) {
+            int &r = raenge[z * m + k];
+            if (r >= 0)
+                r = rangDes.at(r);
+        }
+    }
+    folge.resize(n);
+    std::iota(folge.begin(), folge.end(), 0);
+    const int *r = raenge.constData();
+    std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
+        return std::lexicographical_compare(r + a * m, r + (a + 1) * m, r + b * m, r + (b + 1) * m);
+    });
+    return true;
+}
+
+// The rows into the places the order gives them, moved along the permutation's cycles.
+void inFolgeBringen(QList<Zeile> &zeilen, QList<int> &folge)
+{
+    const qsizetype n = zeilen.size();
+    for (qsizetype start = 0; start < n; ++start) {
+        if (folge.at(start) < 0)
+            continue;
+        qsizetype ziel = start;
+        Zeile zwischen = std::move(zeilen[start]);
+        while (folge.at(ziel) != start) {
+            const qsizetype quelle = folge.at(ziel);
+            zeilen[ziel] = std::move(zeilen[quelle]);
+            folge[ziel] = -1;
+            ziel = quelle;
+        }
+        zeilen[ziel] = std::move(zwischen);
+        folge[ziel] = -1;
+    }
+}
+
 } // namespace
 
 void Dataset::Impl::ordnen(Gelesen &gelesen) const
@@ -449,6 +543,14 @@ void Dataset::Impl::ordnen(Gelesen &gelesen) const
             throw Fehler(QStringLiteral("Das Feld „%1“ der Reihenfolge gibt es in der Datenmenge nicht.").arg(feld));
         spaltenDerFolge << int(gefunden - gelesen.spalten.cbegin());
     }
+    QList<int> folge;
+    if (!folgeNachRaengen(gelesen.zeilen, spaltenDerFolge, folge))
+        folge = folgeNachWerten(gelesen, spaltenDerFolge);
+    inFolgeBringen(gelesen.zeilen, folge);
+}
+
+QList<int> Dataset::Impl::folgeNachWerten(const Gelesen &gelesen, const QList<int> &spaltenDerFolge) const
+{
     // The fields sorted by, taken once per row; the rest of a packed row stays packed.
     const qsizetype n = gelesen.zeilen.size();
     const qsizetype m = spaltenDerFolge.size();
@@ -513,21 +615,7 @@ void Dataset::Impl::ordnen(Gelesen &gelesen) const
         }
         return false;
     });
-    // The rows into their places, moved along the permutation's cycles.
-    for (qsizetype start = 0; start < n; ++start) {
-        if (folge.at(start) < 0)
-            continue;
-        qsizetype ziel = start;
-        Zeile zwischen = std::move(gelesen.zeilen[start]);
-        while (folge.at(ziel) != start) {
-            const qsizetype quelle = folge.at(ziel);
-            gelesen.zeilen[ziel] = std::move(gelesen.zeilen[quelle]);
-            folge[ziel] = -1;
-            ziel = quelle;
-        }
-        gelesen.zeilen[ziel] = std::move(zwischen);
-        folge[ziel] = -1;
-    }
+    return folge;
 }
 
 Gelesen Dataset::Impl::lesen() const

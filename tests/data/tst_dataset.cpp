@@ -906,28 +906,38 @@ void TstDataset::reihenfolgeWieOrderBy_data()
 {
     QTest::addColumn<QString>("bedingung");
     QTest::addColumn<QVariantList>("parameter");
-    QTest::newRow("alle") << QString() << QVariantList{};
-    QTest::newRow("mit Bedingung") << "WHERE Name LIKE ?" << QVariantList{"%e%"};
+    QTest::addColumn<bool>("blob");
+    QTest::newRow("alle") << QString() << QVariantList{} << false;
+    QTest::newRow("mit Bedingung") << "WHERE Name LIKE ?" << QVariantList{"%e%"} << false;
     // A parameter the direct read leaves to Qt's driver.
-    QTest::newRow("über Qt gelesen") << "WHERE ? IS NOT NULL" << QVariantList{QDate(2027, 1, 1)};
+    QTest::newRow("über Qt gelesen") << "WHERE ? IS NOT NULL" << QVariantList{QDate(2027, 1, 1)} << false;
+    // A name that is no text: the rows are compared value by value.
+    QTest::newRow("Name als Blob") << QString() << QVariantList{} << true;
 }
 
 // Sorted in memory, the rows come in the order the engine gives with ORDER BY ... COLLATE
 // DEUTSCH (rows equal in the fields in the order read): NULL and empty names, case, umlauts,
-// digits, hyphens and namesakes; again after a re-read. An unknown field is refused.
+// ß, accents, digits, hyphens and namesakes; again after a re-read. An unknown field is
+// refused.
 void TstDataset::reihenfolgeWieOrderBy()
 {
     QFETCH(QString, bedingung);
     QFETCH(QVariantList, parameter);
+    QFETCH(bool, blob);
     Vereinsdaten v;
     const QList<QVariantList> weitere = {
         {"00000006", "müller", "anna"},   {"00000007", "Mueller", "Zoe"},  {"00000008", QVariant(), "Otto"},
         {"00000009", "", "Paul"},         {"00000010", "Muller", QVariant()}, {"00000011", "Meier-Lenz", "Eva"},
         {"00000012", "Meier Lenz", "Eva"}, {"00000013", "Müller", "Anna"},  {"00000014", "10", "Zahl"},
         {"00000015", "9", "Zahl"},         {"00000016", "Straße", "Sepp"},  {"00000017", "Strasse", "Sepp"},
-        {"00000018", "Özil", "Ömer"},      {"00000019", "Ozil", "Omer"},     {"00000020", "Müller", "Änne"}};
+        {"00000018", "Özil", "Ömer"},      {"00000019", "Ozil", "Omer"},     {"00000020", "Müller", "Änne"},
+        {"00000021", "Dupré", "René"},     {"00000022", "Dupre", "Rene"},    {"00000023", "DUPRÉ", "rené"},
+        {"00000024", "Weiß", "Sepp"},      {"00000025", "Weiss", "Sepp"},    {"00000026", "MÜLLER", "ANNA"},
+        {"00000027", "Müller", "Anna"}};
     for (const QVariantList &m : weitere)
         v.db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES (?, ?, ?)", m);
+    if (blob)
+        v.db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES ('00000028', X'4D', 'Blob')");
     const QString abfrage = "SELECT * FROM MITGLIED " + bedingung;
     auto nummern = [](Dataset &ds) {
         QStringList n;
