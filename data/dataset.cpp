@@ -149,6 +149,7 @@ struct Gelesen
 {
     QStringList spalten;
     QList<Zeile> zeilen;
+    PackAblage ablage; // the bytes of the packed rows
 };
 
 // Takes the rows of a query as they come: the row id apart, the other columns as fields.
@@ -172,9 +173,9 @@ struct Sammler
         return rowidSpalte;
     }
 
-    void gepackteZeile(std::optional<qint64> id, QByteArray &gepackt)
+    void gepackteZeile(std::optional<qint64> id, QByteArrayView gepackt)
     {
-        gelesen.zeilen << Zeile{id, std::move(gepackt), {}};
+        gelesen.zeilen << Zeile{id, gelesen.ablage.ablegen(gepackt), {}};
     }
 
     void zeile(QVariantList &werte)
@@ -244,6 +245,7 @@ struct Dataset::Impl
     };
     QList<Berechnet> berechnet;
     QList<Zeile> zeilen;
+    PackAblage ablage; // the bytes of the rows still packed
     QList<int> sichtbar; // indexes into zeilen, in display order
     mutable Entpacker entpacker;
     int pos = -1;
@@ -626,7 +628,7 @@ Gelesen Dataset::Impl::lesen() const
         Sammler direkt;
         if (DirektLesen(
                 db.verbindung(), text, werte, [&](const QStringList &namen) { return direkt.kopf(namen); },
-                [&](std::optional<qint64> id, QByteArray &gepackt) { direkt.gepackteZeile(id, gepackt); })) {
+                [&](std::optional<qint64> id, QByteArrayView gepackt) { direkt.gepackteZeile(id, gepackt); })) {
             ordnen(direkt.gelesen);
             return std::move(direkt.gelesen);
         }
@@ -655,6 +657,7 @@ void Dataset::Impl::uebernehmen(Gelesen gelesen)
 {
     spalten = std::move(gelesen.spalten);
     zeilen = std::move(gelesen.zeilen);
+    ablage = std::move(gelesen.ablage);
     spaltenIndex.clear();
     for (int i = 0; i < spalten.size(); ++i) {
         const QString k = schluessel(spalten.at(i));
@@ -1065,6 +1068,7 @@ void Dataset::oeffnen()
             d->offen = false;
             d->zustand = Zustand::Inaktiv;
             d->zeilen.clear();
+            d->ablage = PackAblage();
             d->sichtbar.clear();
             d->pos = -1;
             d->bof = d->eof = true;
@@ -1089,6 +1093,7 @@ void Dataset::schliessen()
         d->offen = false;
         d->zustand = Zustand::Inaktiv;
         d->zeilen.clear();
+        d->ablage = PackAblage();
         d->sichtbar.clear();
         d->spalten.clear();
         d->spaltenIndex.clear();

@@ -89,7 +89,7 @@ void packen(sqlite3_value *v, QByteArray &gepackt)
 
 bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList &werte,
                  const std::function<int(const QStringList &spalten)> &kopf,
-                 const std::function<void(std::optional<qint64> id, QByteArray &gepackt)> &zeile)
+                 const std::function<void(std::optional<qint64> id, QByteArrayView gepackt)> &zeile)
 {
     sqlite3 *handle = SqliteHandle(db);
     if (!handle)
@@ -121,7 +121,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
             return false;
     }
     const int idSpalte = kopf(namen);
-    qsizetype groesse = 0;
+    QByteArray gepackt; // one buffer for every row, grown to the largest
     for (;;) {
         const int schritt = sqlite3_step(roh);
         if (schritt == SQLITE_DONE)
@@ -129,9 +129,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
         if (schritt != SQLITE_ROW)
             return false;
         std::optional<qint64> id;
-        QByteArray gepackt;
-        // Rows of one query are alike: the last one's size spares growing step by step.
-        gepackt.reserve(groesse + 16);
+        gepackt.resize(0);
         {
             // The row's values are read under the connection's lock, as its own accessors do.
             sqlite3_mutex *sperre = sqlite3_db_mutex(handle);
@@ -145,9 +143,26 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
             }
             sqlite3_mutex_leave(sperre);
         }
-        groesse = gepackt.size();
         zeile(id, gepackt);
     }
+}
+
+QByteArray PackAblage::ablegen(QByteArrayView gepackt)
+{
+    constexpr qsizetype blockgroesse = 64 * 1024;
+    if (!m_frei || m_rest < gepackt.size()) {
+        const qsizetype groesse = std::max(blockgroesse, gepackt.size());
+        m_bloecke.push_back(std::make_unique_for_overwrite<char[]>(size_t(groesse)));
+        m_frei = m_bloecke.back().get();
+        m_rest = groesse;
+    }
+    char *const ziel = m_frei;
+    if (!gepackt.isEmpty())
+        std::memcpy(ziel, gepackt.data(), size_t(gepackt.size()));
+    m_frei += gepackt.size();
+    m_rest -= gepackt.size();
+    // Not null even when empty: a packed row is told from an unpacked one by that.
+    return QByteArray::fromRawData(ziel, gepackt.size());
 }
 
 QString Entpacker::text(const char *utf8, int laenge)

@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // Reads every row of a SELECT straight from SQLite on the connection's own handle, with the
 // values Qt's driver gives (see Entpacker): text as QString, integers as qlonglong, reals as
@@ -16,9 +18,10 @@
 // them. The driver has the engine convert each text to UTF-16 and copies each row once more
 // into its cache: for thousands of rows that was most of a read.
 //
-// Each row arrives packed into one byte array: a read of thousands of rows then costs one
-// allocation per row, and only the rows used are turned into values. kopf() names the
-// column whose value comes apart as the row's id (-1 for none); that column is not packed.
+// Each row arrives packed into bytes, valid during the call: a read of thousands of rows
+// then allocates nothing per row, and only the rows used are turned into values. kopf()
+// names the column whose value comes apart as the row's id (-1 for none); that column is
+// not packed.
 //
 // False, before any row was delivered or after some, where this way cannot stand for the
 // driver's (a parameter of a type it would convert, a column named after a placeholder,
@@ -26,7 +29,7 @@
 // through Qt, which reports any error as always.
 bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList &werte,
                  const std::function<int(const QStringList &spalten)> &kopf,
-                 const std::function<void(std::optional<qint64> id, QByteArray &gepackt)> &zeile);
+                 const std::function<void(std::optional<qint64> id, QByteArrayView gepackt)> &zeile);
 
 // One column of a packed row as it is stored, without a value made of it.
 struct GepackteSpalte
@@ -38,6 +41,19 @@ struct GepackteSpalte
     QByteArrayView bytes; // a text's UTF-8 or a blob's bytes, inside the packed row
 };
 GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte);
+
+// Keeps the packed rows of one read in a few large blocks instead of one allocation each.
+// A row kept refers to its block: it stays valid as long as the store, moved or not.
+class PackAblage
+{
+public:
+    QByteArray ablegen(QByteArrayView gepackt);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_bloecke;
+    char *m_frei = nullptr;
+    qsizetype m_rest = 0;
+};
 
 // Turns packed rows into values. Codes, days, months and years repeat in every row: such
 // short texts share one string per unpacker instead of taking memory of their own each.

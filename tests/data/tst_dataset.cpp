@@ -976,6 +976,10 @@ void TstDataset::werteWieDerTreiber_data()
     QTest::addColumn<QVariantList>("parameter");
     const QString alle = "SELECT * FROM MITGLIED ORDER BY Name COLLATE DEUTSCH";
     QTest::newRow("Tabelle") << alle << QVariantList{};
+    // Rows larger than the blocks the packed rows are kept in, between small ones.
+    QTest::newRow("große Zeilen")
+        << "SELECT Name, CASE WHEN rowid % 2 THEN zeroblob(70000) || X'41' ELSE X'42' END, Vorname FROM MITGLIED"
+        << QVariantList{};
     QTest::newRow("Ausdruecke")
         << "SELECT 1, -7 * 3, 2.5, 1e300, 0.1 + 0.2, '', NULL, X'00FF41', 'Ä€\U0001F600', CAST('12' AS INTEGER), "
            "'a\"b' AS \"Na\"\"me\", 9223372036854775807"
