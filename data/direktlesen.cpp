@@ -40,8 +40,12 @@ bool binden(sqlite3_stmt *s, int stelle, const QVariant &v)
 }
 
 // The packed form of a row: per column a type byte (GepackteSpalte::Art), then 8 bytes of an
-// integer or a real, or 4 bytes of length and the bytes of a text or blob.
+// integer or a real, or 4 bytes of length and the bytes of a text or blob. Most texts are
+// short (codes, dates, names): a text of up to 127 bytes has its length in its type byte,
+// with the top bit set, and no length field.
 using enum GepackteSpalte::Art;
+constexpr unsigned char kurzerText = 0x80;
+constexpr qint32 kurzerTextBis = 0x7F;
 
 void anhaengen(QByteArray &gepackt, const void *daten, qsizetype laenge)
 {
@@ -77,12 +81,51 @@ void packen(sqlite3_value *v, QByteArray &gepackt)
     default: {
         const unsigned char *daten = sqlite3_value_text(v);
         const qint32 laenge = sqlite3_value_bytes(v);
-        gepackt.append(Text);
-        anhaengen(gepackt, &laenge, sizeof laenge);
+        if (laenge <= kurzerTextBis) {
+            gepackt.append(char(kurzerText | laenge));
+        } else {
+            gepackt.append(Text);
+            anhaengen(gepackt, &laenge, sizeof laenge);
+        }
         anhaengen(gepackt, daten, laenge);
         return;
     }
     }
+}
+
+// The column at p, p moved on to the next one.
+GepackteSpalte naechsteSpalte(const char *&p)
+{
+    GepackteSpalte s;
+    const auto kopf = static_cast<unsigned char>(*p++);
+    if (kopf & kurzerText) {
+        s.art = Text;
+        s.bytes = QByteArrayView(p, kopf & kurzerTextBis);
+        p += s.bytes.size();
+        return s;
+    }
+    s.art = static_cast<GepackteSpalte::Art>(kopf);
+    switch (s.art) {
+    case Ganzzahl:
+        std::memcpy(&s.ganzzahl, p, sizeof s.ganzzahl);
+        p += sizeof s.ganzzahl;
+        break;
+    case Gleitkomma:
+        std::memcpy(&s.zahl, p, sizeof s.zahl);
+        p += sizeof s.zahl;
+        break;
+    case Text:
+    case Blob: {
+        qint32 laenge;
+        std::memcpy(&laenge, p, sizeof laenge);
+        p += sizeof laenge;
+        s.bytes = QByteArrayView(p, laenge);
+        p += laenge;
+        break;
+    }
+    case Null: break;
+    }
+    return s;
 }
 
 } // namespace
@@ -190,14 +233,14 @@ QVariantList Entpacker::entpacken(const QByteArray &gepackt)
 
 QVariant Entpacker::wert(const QByteArray &gepackt, int spalte)
 {
-    const GepackteSpalte s = GepackteSpalteLesen(gepackt, spalte);
-    switch (s.art) {
-    case Ganzzahl: return QVariant(qlonglong(s.ganzzahl));
-    case Gleitkomma: return QVariant(s.zahl);
-    case Text: return QVariant(text(s.bytes.data(), int(s.bytes.size())));
-    case Blob: return QVariant(s.bytes.toByteArray());
-    default: return {};
+    const char *p = gepackt.constData();
+    const char *const ende = p + gepackt.size();
+    for (int i = 0; p < ende; ++i) {
+        if (i == spalte)
+            return naechsterWert(p);
+        naechsteSpalte(p);
     }
+    return {};
 }
 
 GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte)
@@ -205,23 +248,7 @@ GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte)
     const char *p = gepackt.constData();
     const char *const ende = p + gepackt.size();
     for (int i = 0; p < ende; ++i) {
-        GepackteSpalte s;
-        s.art = static_cast<GepackteSpalte::Art>(*p++);
-        if (s.art == Ganzzahl || s.art == Gleitkomma) {
-            if (i == spalte) {
-                if (s.art == Ganzzahl)
-                    std::memcpy(&s.ganzzahl, p, sizeof s.ganzzahl);
-                else
-                    std::memcpy(&s.zahl, p, sizeof s.zahl);
-            }
-            p += 8;
-        } else if (s.art == Text || s.art == Blob) {
-            qint32 laenge;
-            std::memcpy(&laenge, p, sizeof laenge);
-            p += sizeof laenge;
-            s.bytes = QByteArrayView(p, laenge);
-            p += laenge;
-        }
+        const GepackteSpalte s = naechsteSpalte(p);
         if (i == spalte)
             return s;
     }
@@ -230,31 +257,14 @@ GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte)
 
 QVariant Entpacker::naechsterWert(const char *&p)
 {
-    auto lesen = [&p](auto &wert) {
-        std::memcpy(&wert, p, sizeof wert);
-        p += sizeof wert;
-    };
-    const char art = *p++;
-    switch (art) {
-    case Ganzzahl: {
-        qint64 wert;
-        lesen(wert);
-        return QVariant(qlonglong(wert));
+    const GepackteSpalte s = naechsteSpalte(p);
+    switch (s.art) {
+    case Ganzzahl: return QVariant(qlonglong(s.ganzzahl));
+    case Gleitkomma: return QVariant(s.zahl);
+    // An empty text is an empty string, never a null one.
+    case Text: return QVariant(text(s.bytes.data(), int(s.bytes.size())));
+    case Blob: return QVariant(s.bytes.toByteArray());
+    case Null: break;
     }
-    case Gleitkomma: {
-        double wert;
-        lesen(wert);
-        return QVariant(wert);
-    }
-    case Blob:
-    case Text: {
-        qint32 laenge;
-        lesen(laenge);
-        const char *daten = p;
-        p += laenge;
-        // An empty text is an empty string, never a null one.
-        return art == Blob ? QVariant(QByteArray(daten, laenge)) : QVariant(text(daten, laenge));
-    }
-    default: return {};
-    }
+    return {};
 }

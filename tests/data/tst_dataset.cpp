@@ -976,6 +976,11 @@ void TstDataset::werteWieDerTreiber_data()
     QTest::addColumn<QVariantList>("parameter");
     const QString alle = "SELECT * FROM MITGLIED ORDER BY Name COLLATE DEUTSCH";
     QTest::newRow("Tabelle") << alle << QVariantList{};
+    // Texts of 127 bytes and shorter are packed with their length in one byte, longer ones not.
+    QTest::newRow("Textlängen")
+        << "SELECT substr(hex(zeroblob(100)), 1, 127), substr(hex(zeroblob(100)), 1, 128), hex(zeroblob(400)), "
+           "'Ä' || substr(hex(zeroblob(100)), 1, 125), '', NULL, 7"
+        << QVariantList{};
     // Rows larger than the blocks the packed rows are kept in, between small ones.
     QTest::newRow("große Zeilen")
         << "SELECT Name, CASE WHEN rowid % 2 THEN zeroblob(70000) || X'41' ELSE X'42' END, Vorname FROM MITGLIED"
