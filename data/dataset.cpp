@@ -129,8 +129,8 @@ QString wieGelesen(qint64 id, const QList<QPair<QString, QVariant>> &gelesen, QV
 }
 
 // A row's values stay packed as read until they are first used (Dataset::Impl::werte()):
-// a big read then costs one allocation per row, and a grid turns only the rows it shows into
-// values. A row read through Qt, or inserted, holds its values at once.
+// the packed bytes lie in the dataset's blocks (PackAblage), and a grid turns only the rows
+// it shows into values. A row read through Qt, or inserted, holds its values at once.
 struct Zeile
 {
     std::optional<qint64> rowid;
@@ -427,16 +427,6 @@ int wieOrderByVergleichen(const QVariant &a, const QVariant &b)
     }
 }
 
-
-// One field of one row as the in-memory sort compares it: a text by its German weights when
-// it has them (see TextRegeln::gewichteAnhaengen()); any other value by itself, kept aside.
-struct Ordnungswert
-{
-    qint32 rang = 0;
-    qint32 laenge = 0;
-    qsizetype von = -1; // the text's weights in the sort's common list; -1: the value aside
-};
-
 // The usual sort, of rows read straight by fields of texts, by ranks: each field's distinct
 // texts are put in order once (a club has far fewer surnames and first names than members),
 // then the rows by the ranks of their texts, NULL first, equal rows in the order read. False,
@@ -551,68 +541,23 @@ void Dataset::Impl::ordnen(Gelesen &gelesen) const
     inFolgeBringen(gelesen.zeilen, folge);
 }
 
+// Any other sort (rows read through Qt's driver, a field holding a number or a blob): each
+// row's fields taken once and compared as ORDER BY ... COLLATE DEUTSCH compares them.
 QList<int> Dataset::Impl::folgeNachWerten(const Gelesen &gelesen, const QList<int> &spaltenDerFolge) const
 {
-    // The fields sorted by, taken once per row; the rest of a packed row stays packed.
     const qsizetype n = gelesen.zeilen.size();
     const qsizetype m = spaltenDerFolge.size();
-    QList<Ordnungswert> werte(n * m);
-    QHash<qsizetype, QVariant> beiseite; // values without weights, by their place in `werte`
-    QList<quint16> gewichte;
-    gewichte.reserve(n * m * 8);
-    for (qsizetype z = 0; z < n; ++z) {
-        const Zeile &zeile = gelesen.zeilen.at(z);
-        for (qsizetype k = 0; k < m; ++k) {
-            Ordnungswert &o = werte[z * m + k];
-            const qsizetype vorher = gewichte.size();
-            QVariant wert;
-            if (!zeile.gepackt.isNull()) {
-                const GepackteSpalte s = GepackteSpalteLesen(zeile.gepackt, spaltenDerFolge.at(k));
-                if (s.art == GepackteSpalte::Text && TextRegeln::gewichteAnhaengen(s.bytes, gewichte)) {
-                    o = {2, qint32(gewichte.size() - vorher), vorher};
-                    continue;
-                }
-                wert = entpacker.wert(zeile.gepackt, spaltenDerFolge.at(k));
-            } else {
-                wert = spaltenwert(zeile, spaltenDerFolge.at(k));
-            }
-            o.rang = rang(wert);
-            if (o.rang == 2 && TextRegeln::gewichteAnhaengen(wert.toString(), gewichte)) {
-                o.von = vorher;
-                o.laenge = qint32(gewichte.size() - vorher);
-            } else if (o.rang != 0) {
-                beiseite.insert(z * m + k, wert);
-            }
-        }
+    QVariantList werte;
+    werte.reserve(n * m);
+    for (const Zeile &zeile : gelesen.zeilen) {
+        for (int spalte : spaltenDerFolge)
+            werte << spaltenwert(zeile, spalte);
     }
-    // A text with weights against one without: the collator decides, on the texts themselves.
-    auto text = [&](qsizetype index) {
-        if (werte.at(index).von < 0)
-            return beiseite.value(index).toString();
-        const Zeile &zeile = gelesen.zeilen.at(index / m);
-        const int spalte = spaltenDerFolge.at(index % m);
-        return spaltenwert(zeile, spalte).toString();
-    };
-    const quint16 *g = gewichte.constData();
-    auto vergleichen = [&](qsizetype a, qsizetype b) {
-        const Ordnungswert &x = werte.at(a);
-        const Ordnungswert &y = werte.at(b);
-        if (x.rang != y.rang)
-            return x.rang < y.rang ? -1 : 1;
-        if (x.rang == 0)
-            return 0;
-        if (x.rang == 2) {
-            if (x.von >= 0 && y.von >= 0)
-                return TextRegeln::gewichteVergleichen(g + x.von, x.laenge, g + y.von, y.laenge);
-            return TextRegeln::vergleichen(text(a), text(b));
-        }
-        return wieOrderByVergleichen(beiseite.value(a), beiseite.value(b));
-    };
     QList<int> folge(n);
     std::iota(folge.begin(), folge.end(), 0);
     std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
         for (qsizetype k = 0; k < m; ++k) {
-            if (const int r = vergleichen(a * m + k, b * m + k))
+            if (const int r = wieOrderByVergleichen(werte.at(a * m + k), werte.at(b * m + k)))
                 return r < 0;
         }
         return false;

@@ -234,11 +234,6 @@ int kollation(void *, int laengeA, const void *a, int laengeB, const void *b)
 
 namespace TextRegeln {
 
-bool gewichteAnhaengen(QStringView text, QList<quint16> &gewichte)
-{
-    return gewichteOderNichts(text.utf16(), text.size(), gewichte);
-}
-
 bool gewichteAnhaengen(QByteArrayView utf8, QList<quint16> &gewichte)
 {
     return gewichteOderNichts(utf8.data(), utf8.size(), gewichte);

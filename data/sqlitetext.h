@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 struct sqlite3;
 
@@ -19,7 +18,6 @@ bool gleich(const QString &a, const QString &b); // vergleichen() == 0
 // that give vergleichen()'s order without the collator: a sort of thousands of names takes
 // them once per name. Appends a text's weights and returns true; false, with nothing
 // appended, for a text with any other character (that one compares with vergleichen()).
-bool gewichteAnhaengen(QStringView text, QList<quint16> &gewichte);
 bool gewichteAnhaengen(QByteArrayView utf8, QList<quint16> &gewichte);
 // vergleichen() of two texts by their weights.
 int gewichteVergleichen(const quint16 *a, qsizetype laengeA, const quint16 *b, qsizetype laengeB);
