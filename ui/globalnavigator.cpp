@@ -3,6 +3,7 @@
 #include "aktionswaechter.h"
 #include "dataset.h"
 #include "eingabeabschluss.h"
+#include "navigatorsymbole.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,10 +32,6 @@ QString asciiKlein(const QString &text)
     }
     return ergebnis;
 }
-
-const char *const Symbole[TcxGlobalNavigator::AnzahlKnoepfe] = {
-    "|\u25C0", "\u25C0\u25C0", "\u25C0", "\u25B6", "\u25B6\u25B6", "\u25B6|", "+", "+|",
-    "\u2212", "\u270E", "\u2713", "\u2717", "\u21BB", "\u2691", "\u2690", "\u2261"};
 
 // The hint of one button for group name n: templates of inflected words and fixed text.
 QString hintText(int index, const QString &n, THintGeneration g)
@@ -103,7 +100,8 @@ TcxGlobalNavigator::TcxGlobalNavigator(QWidget *formular, QWidget *parent)
     zeile->setSpacing(1);
     for (int i = 0; i < AnzahlKnoepfe; ++i) {
         auto *knopf = new QToolButton(this);
-        knopf->setText(QString::fromUtf8(Symbole[i]));
+        knopf->setIcon(NavigatorSymbol(i));
+        knopf->setIconSize(QSize(16, 16));
         knopf->setFocusPolicy(Qt::NoFocus);
         knopf->setAutoRaise(true);
         knopf->setMinimumSize(24, 22);

@@ -99,6 +99,7 @@ private slots:
     void nurTastenDesEigenenFormulars();
     void stummUnterMeldungsfenster();
     void knoepfeFolgenDemZustand();
+    void symboleGezeichnet();
 
 private:
     void dreiVeranstaltungen();
@@ -598,6 +599,45 @@ void TstGlobalNavigator::knoepfeFolgenDemZustand()
     f.nav->setKnopfSichtbar(K::Filter, false);
     QVERIFY(!f.nav->knopfSichtbar(K::Filter));
     QVERIFY(f.nav->knopfSichtbar(K::First));
+}
+
+// Every button shows a symbol of its own on a clear background: in the button text colour,
+// and greyed while disabled.
+void TstGlobalNavigator::symboleGezeichnet()
+{
+    Formular f(m_ds.get());
+    const auto knoepfe = f.nav->findChildren<QToolButton *>();
+    QCOMPARE(knoepfe.size(), int(K::AnzahlKnoepfe));
+    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+    QSet<QByteArray> bilder;
+    for (int i = 0; i < K::AnzahlKnoepfe; ++i) {
+        const QIcon symbol = knoepfe.at(i)->icon();
+        QVERIFY2(!symbol.isNull(), qPrintable(QString::number(i)));
+        const QImage bild = symbol.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage grau =
+            symbol.pixmap(QSize(16, 16), QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(bild.size(), QSize(16, 16));
+        QCOMPARE(qAlpha(bild.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(bild.pixel(15, 15)), 0);
+        int voll = 0;
+        int grauVoll = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                if (qAlpha(bild.pixel(x, y)) == 255) {
+                    ++voll;
+                    QCOMPARE(QColor(bild.pixel(x, y)).rgb(), text.rgb());
+                }
+                if (qAlpha(grau.pixel(x, y)) == 255) {
+                    ++grauVoll;
+                    QVERIFY(QColor(grau.pixel(x, y)).rgb() != text.rgb());
+                }
+            }
+        }
+        QVERIFY2(voll >= 8, qPrintable(QStringLiteral("Symbol %1: %2 Punkte").arg(i).arg(voll)));
+        QVERIFY(grauVoll >= 8);
+        bilder.insert(QByteArray(reinterpret_cast<const char *>(bild.constBits()), bild.sizeInBytes()));
+    }
+    QCOMPARE(bilder.size(), int(K::AnzahlKnoepfe));
 }
 
 QTEST_MAIN(TstGlobalNavigator)
