@@ -131,12 +131,72 @@ QString wieGelesen(qint64 id, const QList<QPair<QString, QVariant>> &gelesen, QV
 // A row's values stay packed as read until they are first used (Dataset::Impl::werte()):
 // the packed bytes lie in the dataset's blocks (PackAblage), and a grid turns only the rows
 // it shows into values. A row read through Qt, or inserted, holds its values at once.
-struct Zeile
+// 32 bytes, as a list holds thousands: the row id without std::optional's padding, the
+// packed bytes as a plain view, the values behind a pointer that most rows never fill.
+class Zeile
 {
-    std::optional<qint64> rowid;
-    mutable QByteArray gepackt;
-    mutable QVariantList entpackt;
+public:
+    Zeile() = default;
+    Zeile(std::optional<qint64> id, QByteArrayView gepackt)
+        : m_daten(gepackt.data()), m_laenge(qint32(gepackt.size())), m_istGepackt(true)
+    {
+        setRowid(id);
+    }
+    explicit Zeile(QVariantList werte) : m_werte(new QVariantList(std::move(werte))) {}
+    Zeile(const Zeile &andere)
+        : m_rowid(andere.m_rowid), m_daten(andere.m_daten), m_laenge(andere.m_laenge),
+          m_hatRowid(andere.m_hatRowid), m_istGepackt(andere.m_istGepackt),
+          m_werte(andere.m_werte ? new QVariantList(*andere.m_werte) : nullptr)
+    {
+    }
+    Zeile(Zeile &&andere) noexcept { tauschen(andere); }
+    Zeile &operator=(Zeile andere) noexcept
+    {
+        tauschen(andere);
+        return *this;
+    }
+    ~Zeile() { delete m_werte; }
+
+    std::optional<qint64> rowid() const { return m_hatRowid ? std::optional<qint64>(m_rowid) : std::nullopt; }
+    void setRowid(std::optional<qint64> id)
+    {
+        m_hatRowid = id.has_value();
+        m_rowid = id.value_or(0);
+    }
+    bool istGepackt() const { return m_istGepackt; }
+    QByteArrayView gepackt() const { return {m_daten, m_laenge}; }
+    // The values; a packed row is unpacked by the given function first.
+    template<typename Entpacken>
+    QVariantList &werte(Entpacken &&entpacken) const
+    {
+        if (m_istGepackt) {
+            m_werte = new QVariantList(entpacken(gepackt()));
+            m_istGepackt = false;
+        } else if (!m_werte) {
+            m_werte = new QVariantList;
+        }
+        return *m_werte;
+    }
+
+private:
+    void tauschen(Zeile &andere) noexcept
+    {
+        std::swap(m_rowid, andere.m_rowid);
+        std::swap(m_daten, andere.m_daten);
+        std::swap(m_laenge, andere.m_laenge);
+        std::swap(m_hatRowid, andere.m_hatRowid);
+        std::swap(m_istGepackt, andere.m_istGepackt);
+        std::swap(m_werte, andere.m_werte);
+    }
+
+    qint64 m_rowid = 0;
+    const char *m_daten = nullptr;
+    qint32 m_laenge = 0;
+    bool m_hatRowid = false;
+    mutable bool m_istGepackt = false;
+    mutable QVariantList *m_werte = nullptr;
 };
+static_assert(sizeof(Zeile) == 32);
 
 } // namespace
 
@@ -175,20 +235,21 @@ struct Sammler
 
     void gepackteZeile(std::optional<qint64> id, QByteArrayView gepackt)
     {
-        gelesen.zeilen << Zeile{id, gelesen.ablage.ablegen(gepackt), {}};
+        gelesen.zeilen.emplaceBack(id, gelesen.ablage.ablegen(gepackt));
     }
 
     void zeile(QVariantList &werte)
     {
-        Zeile z;
+        QVariantList felder;
+        felder.reserve(quellen.size());
+        for (int i : quellen)
+            felder << std::move(werte[i]);
+        Zeile z(std::move(felder));
         if (rowidSpalte >= 0) {
             const QVariant &id = werte.at(rowidSpalte);
             if (!istNullWert(id))
-                z.rowid = id.toLongLong();
+                z.setRowid(id.toLongLong());
         }
-        z.entpackt.reserve(quellen.size());
-        for (int i : quellen)
-            z.entpackt << std::move(werte[i]);
         gelesen.zeilen << std::move(z);
     }
 };
@@ -287,16 +348,12 @@ struct Dataset::Impl
     // A row's values, unpacked on first use.
     QVariantList &werte(const Zeile &zeile) const
     {
-        if (!zeile.gepackt.isNull()) {
-            zeile.entpackt = entpacker.entpacken(zeile.gepackt);
-            zeile.gepackt = QByteArray();
-        }
-        return zeile.entpackt;
+        return zeile.werte([this](QByteArrayView gepackt) { return entpacker.entpacken(gepackt); });
     }
     // One stored value of a row; a packed row stays packed.
     QVariant spaltenwert(const Zeile &zeile, int spalte) const
     {
-        return zeile.gepackt.isNull() ? zeile.entpackt.at(spalte) : entpacker.wert(zeile.gepackt, spalte);
+        return zeile.istGepackt() ? entpacker.wert(zeile.gepackt(), spalte) : werte(zeile).at(spalte);
     }
     void zeileEntfernen(int sichtbarePos);
     void gehe(int neu, bool amAnfang, bool amEnde);
@@ -441,9 +498,9 @@ bool folgeNachRaengen(const QList<Zeile> &zeilen, const QList<int> &spaltenDerFo
         QList<QByteArrayView> texte;
         for (qsizetype z = 0; z < n; ++z) {
             const Zeile &zeile = zeilen.at(z);
-            if (zeile.gepackt.isNull())
+            if (!zeile.istGepackt())
                 return false;
-            const GepackteSpalte s = GepackteSpalteLesen(zeile.gepackt, spaltenDerFolge.at(k));
+            const GepackteSpalte s = GepackteSpalteLesen(zeile.gepackt(), spaltenDerFolge.at(k));
             if (s.art == GepackteSpalte::Null) {
                 raenge[z * m + k] = -1;
                 continue;
@@ -812,10 +869,10 @@ void Dataset::Impl::schreiben()
         Database::bindeUndFuehreAus(query, werte);
         id = query.lastInsertId().toLongLong();
     } else {
-        if (!zeile.rowid)
+        if (!zeile.rowid())
             throw Fehler(QStringLiteral("Der Datensatz kann nicht gespeichert werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
                              .arg(aenderungsTabelle));
-        id = *zeile.rowid;
+        id = *zeile.rowid();
         QStringList zuweisungen;
         QVariantList werte;
         for (const Paar &p : paare) {
@@ -857,7 +914,7 @@ void Dataset::Impl::schreiben()
         query.finish();
     }
     transaktion.bestaetigen();
-    zeile.rowid = id;
+    zeile.setRowid(id);
     werteDerZeile = std::move(gespeichert);
 }
 
@@ -868,7 +925,7 @@ void Dataset::Impl::nachLesen(const std::optional<qint64> &alteId, int altePos)
     int neu = -1;
     if (alteId) {
         for (int i = 0; i < sichtbar.size() && neu < 0; ++i) {
-            if (zeilen.at(sichtbar.at(i)).rowid == alteId)
+            if (zeilen.at(sichtbar.at(i)).rowid() == alteId)
                 neu = i;
         }
     }
@@ -1243,14 +1300,14 @@ std::optional<qint64> Dataset::rowidIn(int zeile) const
 {
     if (zeile < 0 || zeile >= anzahl())
         return std::nullopt;
-    return d->zeilen.at(d->sichtbar.at(zeile)).rowid;
+    return d->zeilen.at(d->sichtbar.at(zeile)).rowid();
 }
 
 bool Dataset::geheZuRowid(qint64 id)
 {
     speichernFallsNoetig();
     for (int i = 0; i < anzahl(); ++i) {
-        if (d->zeilen.at(d->sichtbar.at(i)).rowid == id) {
+        if (d->zeilen.at(d->sichtbar.at(i)).rowid() == id) {
             d->gehe(i, false, false);
             return true;
         }
@@ -1398,10 +1455,8 @@ void Dataset::einfuegen()
         return;
     {
         Umbau u = d->umbau();
-        Zeile neu;
-        neu.entpackt = QVariantList(d->spalten.size());
-        d->sicherung = neu.entpackt;
-        d->zeilen << std::move(neu);
+        d->sicherung = QVariantList(d->spalten.size());
+        d->zeilen << Zeile(d->sicherung);
         d->sichtbar << int(d->zeilen.size()) - 1;
         d->posVorEinfuegen = d->pos;
         d->pos = anzahl() - 1;
@@ -1431,7 +1486,7 @@ void Dataset::bearbeiten()
     d->pruefeAenderbar();
     if (d->pos < 0)
         throw Fehler(QStringLiteral("Es ist kein Datensatz vorhanden, der bearbeitet werden kann."));
-    if (!d->aktuelleZeile().rowid)
+    if (!d->aktuelleZeile().rowid())
         throw Fehler(QStringLiteral("Der Datensatz kann nicht bearbeitet werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
                          .arg(d->aenderungsTabelle));
     d->sicherung = d->werte(d->aktuelleZeile());
@@ -1513,7 +1568,7 @@ void Dataset::loeschen()
         vorLoeschen(*this);
     if (!istOffen() || d->pos < 0 || d->zustand == Zustand::Einfuegen)
         return; // the hook moved the dataset somewhere nothing can be deleted
-    const std::optional<qint64> id = d->aktuelleZeile().rowid;
+    const std::optional<qint64> id = d->aktuelleZeile().rowid();
     if (!id)
         throw Fehler(QStringLiteral("Der Datensatz kann nicht gelöscht werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
                          .arg(d->aenderungsTabelle));

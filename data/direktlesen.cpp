@@ -190,7 +190,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
     }
 }
 
-QByteArray PackAblage::ablegen(QByteArrayView gepackt)
+QByteArrayView PackAblage::ablegen(QByteArrayView gepackt)
 {
     constexpr qsizetype blockgroesse = 64 * 1024;
     if (!m_frei || m_rest < gepackt.size()) {
@@ -204,8 +204,7 @@ QByteArray PackAblage::ablegen(QByteArrayView gepackt)
         std::memcpy(ziel, gepackt.data(), size_t(gepackt.size()));
     m_frei += gepackt.size();
     m_rest -= gepackt.size();
-    // Not null even when empty: a packed row is told from an unpacked one by that.
-    return QByteArray::fromRawData(ziel, gepackt.size());
+    return {ziel, gepackt.size()};
 }
 
 QString Entpacker::text(const char *utf8, int laenge)
@@ -221,7 +220,7 @@ QString Entpacker::text(const char *utf8, int laenge)
     return it.value();
 }
 
-QVariantList Entpacker::entpacken(const QByteArray &gepackt)
+QVariantList Entpacker::entpacken(QByteArrayView gepackt)
 {
     QVariantList werte;
     const char *p = gepackt.constData();
@@ -231,7 +230,7 @@ QVariantList Entpacker::entpacken(const QByteArray &gepackt)
     return werte;
 }
 
-QVariant Entpacker::wert(const QByteArray &gepackt, int spalte)
+QVariant Entpacker::wert(QByteArrayView gepackt, int spalte)
 {
     const char *p = gepackt.constData();
     const char *const ende = p + gepackt.size();
@@ -243,7 +242,7 @@ QVariant Entpacker::wert(const QByteArray &gepackt, int spalte)
     return {};
 }
 
-GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte)
+GepackteSpalte GepackteSpalteLesen(QByteArrayView gepackt, int spalte)
 {
     const char *p = gepackt.constData();
     const char *const ende = p + gepackt.size();

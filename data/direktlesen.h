@@ -40,14 +40,14 @@ struct GepackteSpalte
     double zahl = 0;
     QByteArrayView bytes; // a text's UTF-8 or a blob's bytes, inside the packed row
 };
-GepackteSpalte GepackteSpalteLesen(const QByteArray &gepackt, int spalte);
+GepackteSpalte GepackteSpalteLesen(QByteArrayView gepackt, int spalte);
 
 // Keeps the packed rows of one read in a few large blocks instead of one allocation each.
 // A row kept refers to its block: it stays valid as long as the store, moved or not.
 class PackAblage
 {
 public:
-    QByteArray ablegen(QByteArrayView gepackt);
+    QByteArrayView ablegen(QByteArrayView gepackt);
 
 private:
     std::vector<std::unique_ptr<char[]>> m_bloecke;
@@ -60,9 +60,9 @@ private:
 class Entpacker
 {
 public:
-    QVariantList entpacken(const QByteArray &gepackt);
+    QVariantList entpacken(QByteArrayView gepackt);
     // One column's value, the others left packed.
-    QVariant wert(const QByteArray &gepackt, int spalte);
+    QVariant wert(QByteArrayView gepackt, int spalte);
 
 private:
     QString text(const char *utf8, int laenge);
