@@ -1,6 +1,7 @@
 #include "datamodule.h"
 
 #include "dataset.h"
+#include "dateisperre.h"
 #include "fehler.h"
 #include "programmordner.h"
 #include "schema.h"
@@ -11,7 +12,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -112,29 +112,28 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
 void TDataModule1::DatenbankSperren(const QString &pfad)
 {
     const QString sperrdatei = pfad + QStringLiteral(".lock");
-    if (m_sperre && m_sperre->fileName() == sperrdatei)
+    if (m_sperre && m_sperre->sperrdatei() == sperrdatei)
         return; // the database this module already works on
-    auto sperre = std::make_unique<QLockFile>(sperrdatei);
-    // Not stale by age, only when the program that took it has ended.
-    sperre->setStaleLockTime(0);
-    if (!sperre->tryLock(0)) {
-        switch (sperre->error()) {
-        case QLockFile::LockFailedError:
-            throw DatenbankGesperrt(
-                QStringLiteral("Die Datenbank „%1“ wird bereits von einem anderen laufenden Programm benutzt.\n"
-                               "Bitte beenden Sie das andere Programm und starten Sie dieses danach erneut.")
-                    .arg(QDir::toNativeSeparators(pfad)));
-        case QLockFile::PermissionError:
-            // A folder nobody may write to: no program can change the database there, so
-            // there is nothing to guard.
-            m_sperre.reset();
-            return;
-        default:
-            throw DatenbankFehler(QStringLiteral("Die Sperrdatei „%1“ der Datenbank kann nicht angelegt werden.")
-                                      .arg(QDir::toNativeSeparators(sperrdatei)));
-        }
+    auto sperre = std::make_unique<Dateisperre>(sperrdatei);
+    switch (sperre->nehmen()) {
+    case Dateisperre::Ergebnis::Gesperrt:
+        m_sperre = std::move(sperre);
+        return;
+    case Dateisperre::Ergebnis::Belegt:
+        throw DatenbankGesperrt(
+            QStringLiteral("Die Datenbank „%1“ wird bereits von einem anderen laufenden Programm benutzt.\n"
+                           "Bitte beenden Sie das andere Programm und starten Sie dieses danach erneut.")
+                .arg(QDir::toNativeSeparators(pfad)));
+    case Dateisperre::Ergebnis::KeinSchreibrecht:
+        // A folder nobody may write to: no program can change the database there, so
+        // there is nothing to guard.
+        m_sperre.reset();
+        return;
+    case Dateisperre::Ergebnis::Fehler:
+        break;
     }
-    m_sperre = std::move(sperre);
+    throw DatenbankFehler(QStringLiteral("Die Sperrdatei „%1“ der Datenbank kann nicht angelegt werden.")
+                              .arg(QDir::toNativeSeparators(sperrdatei)));
 }
 
 void TDataModule1::DatenbankAktualisieren()

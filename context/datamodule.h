@@ -10,7 +10,7 @@
 #include <memory>
 
 class Dataset;
-class QLockFile;
+class Dateisperre;
 class TSettings;
 
 // Another running program works on the database: this one must not open it and ends.
@@ -102,7 +102,7 @@ private:
     void DatenbankSperren(const QString &pfad);
 
     TSettings &m_settings;
-    std::unique_ptr<QLockFile> m_sperre; // before the connection, so it is released after it
+    std::unique_ptr<Dateisperre> m_sperre; // before the connection, so it is released after it
     Database m_db;
     TKemtSettings m_einstellungen;
     Stammtabelle m_talbrix;

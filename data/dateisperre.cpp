@@ -1,0 +1,118 @@
+#include "dateisperre.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool ohneSchreibrecht(int fehler)
+{
+    return fehler == EACCES || fehler == EPERM || fehler == EROFS;
+}
+
+// The file system knows no flock (some network shares).
+bool ohneSperren(int fehler)
+{
+    return fehler == ENOLCK || fehler == EOPNOTSUPP || fehler == ENOSYS || fehler == EINVAL;
+}
+
+bool allesSchreiben(int fd, const QByteArray &inhalt)
+{
+    const char *p = inhalt.constData();
+    qsizetype rest = inhalt.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        rest -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+Dateisperre::Dateisperre(QString sperrdatei) : m_sperrdatei(std::move(sperrdatei)) {}
+
+Dateisperre::~Dateisperre()
+{
+    if (m_fd >= 0) {
+        // Removed while still locked: a program waiting for the file finds it gone, or
+        // finds the lock it takes on the old file to be on a file no longer there.
+        ::unlink(QFile::encodeName(m_sperrdatei).constData());
+        ::close(m_fd);
+    }
+}
+
+Dateisperre::Ergebnis Dateisperre::nehmen()
+{
+    if (m_fd >= 0 || m_ersatz)
+        return Ergebnis::Gesperrt;
+    const QByteArray name = QFile::encodeName(m_sperrdatei);
+    // A lock taken on a file that its holder removed in the meantime counts for nothing:
+    // then the file is opened anew.
+    for (int versuch = 0; versuch < 10; ++versuch) {
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return ohneSchreibrecht(errno) ? Ergebnis::KeinSchreibrecht : Ergebnis::Fehler;
+        int r;
+        do {
+            r = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (r != 0 && errno == EINTR);
+        if (r != 0) {
+            const int fehler = errno;
+            ::close(fd);
+            if (fehler == EWOULDBLOCK)
+                return Ergebnis::Belegt;
+            return ohneSperren(fehler) ? mitQLockFile() : Ergebnis::Fehler;
+        }
+        struct stat offen {};
+        struct stat imOrdner {};
+        if (::fstat(fd, &offen) != 0 || ::stat(name.constData(), &imOrdner) != 0 || offen.st_dev != imOrdner.st_dev ||
+            offen.st_ino != imOrdner.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        // As QLockFile writes it: process id, program file, host, machine, boot.
+        const QByteArray inhalt = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                  QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
+                                  QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                                  QSysInfo::bootUniqueId() + '\n';
+        if (::ftruncate(fd, 0) != 0 || !allesSchreiben(fd, inhalt)) {
+            const int fehler = errno;
+            ::unlink(name.constData());
+            ::close(fd);
+            return ohneSchreibrecht(fehler) ? Ergebnis::KeinSchreibrecht : Ergebnis::Fehler;
+        }
+        m_fd = fd;
+        return Ergebnis::Gesperrt;
+    }
+    return Ergebnis::Fehler;
+}
+
+Dateisperre::Ergebnis Dateisperre::mitQLockFile()
+{
+    auto sperre = std::make_unique<QLockFile>(m_sperrdatei);
+    // Not stale by age, only when the program that took it has ended.
+    sperre->setStaleLockTime(0);
+    if (sperre->tryLock(0)) {
+        m_ersatz = std::move(sperre);
+        return Ergebnis::Gesperrt;
+    }
+    switch (sperre->error()) {
+    case QLockFile::LockFailedError: return Ergebnis::Belegt;
+    case QLockFile::PermissionError: return Ergebnis::KeinSchreibrecht;
+    default: return Ergebnis::Fehler;
+    }
+}

@@ -1,0 +1,158 @@
+#include "dateisperre.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+// One holder of a lock file at a time, in this program or another; the file a holder left
+// behind when it ended without releasing is taken over; earlier versions of the program,
+// which lock with QLockFile, and this one keep off each other.
+class TstDateisperre : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void nurEinHalter();
+    void freigabeEntferntDatei();
+    void andererProzessHaeltSie();
+    void verlasseneSperreWirdUebernommen_data();
+    void verlasseneSperreWirdUebernommen();
+    void mitQLockFileVertraeglich();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_ordner;
+    QString m_datei;
+};
+
+void TstDateisperre::init()
+{
+    m_ordner = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_ordner->isValid());
+    m_datei = m_ordner->filePath(QStringLiteral("Skarbel.mdb.lock"));
+}
+
+void TstDateisperre::nurEinHalter()
+{
+    Dateisperre erste(m_datei);
+    QCOMPARE(erste.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+    // Taking it twice is no error.
+    QCOMPARE(erste.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+    {
+        Dateisperre zweite(m_datei);
+        QCOMPARE(zweite.nehmen(), Dateisperre::Ergebnis::Belegt);
+    }
+    // The refused one removed nothing.
+    QVERIFY(QFile::exists(m_datei));
+    Dateisperre dritte(m_datei);
+    QCOMPARE(dritte.nehmen(), Dateisperre::Ergebnis::Belegt);
+    // The file names this process first.
+    QFile f(m_datei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void TstDateisperre::freigabeEntferntDatei()
+{
+    {
+        Dateisperre sperre(m_datei);
+        QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+    }
+    QVERIFY(!QFile::exists(m_datei));
+    Dateisperre wieder(m_datei);
+    QCOMPARE(wieder.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+}
+
+// A second program that holds the lock keeps this one off until it ends.
+void TstDateisperre::andererProzessHaeltSie()
+{
+    int rohr[2];
+    QCOMPARE(::pipe(rohr), 0);
+    const pid_t kind = ::fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        ::close(rohr[0]);
+        Dateisperre sperre(m_datei);
+        const char zeichen = sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt ? '1' : '0';
+        if (::write(rohr[1], &zeichen, 1) != 1)
+            ::_exit(2);
+        ::pause(); // holds the lock until killed
+        ::_exit(0);
+    }
+    ::close(rohr[1]);
+    char zeichen = 0;
+    QCOMPARE(::read(rohr[0], &zeichen, 1), ssize_t(1));
+    ::close(rohr[0]);
+    QCOMPARE(zeichen, '1');
+    {
+        Dateisperre hier(m_datei);
+        QCOMPARE(hier.nehmen(), Dateisperre::Ergebnis::Belegt);
+    }
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(kind, &status, 0), kind);
+    QVERIFY(QFile::exists(m_datei)); // killed: nothing released by hand
+    Dateisperre danach(m_datei);
+    QCOMPARE(danach.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+}
+
+void TstDateisperre::verlasseneSperreWirdUebernommen_data()
+{
+    QTest::addColumn<bool>("mitQLockFile");
+    QTest::newRow("von diesem Programm") << false;
+    QTest::newRow("von einer früheren Version (QLockFile)") << true;
+}
+
+// A program that crashed leaves its lock file behind; the next one takes it over.
+void TstDateisperre::verlasseneSperreWirdUebernommen()
+{
+    QFETCH(bool, mitQLockFile);
+    const pid_t kind = ::fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        bool gesperrt = false;
+        if (mitQLockFile) {
+            QLockFile sperre(m_datei);
+            gesperrt = sperre.tryLock(0);
+            ::_exit(gesperrt ? 0 : 1); // ends without releasing, as a crash would
+        }
+        Dateisperre sperre(m_datei);
+        gesperrt = sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt;
+        ::_exit(gesperrt ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(kind, &status, 0), kind);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(QFile::exists(m_datei));
+    Dateisperre sperre(m_datei);
+    QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+    QFile f(m_datei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+// An earlier version locks with QLockFile: neither takes the database from the other.
+void TstDateisperre::mitQLockFileVertraeglich()
+{
+    {
+        QLockFile frueher(m_datei);
+        frueher.setStaleLockTime(0);
+        QVERIFY(frueher.tryLock(0));
+        Dateisperre jetzt(m_datei);
+        QCOMPARE(jetzt.nehmen(), Dateisperre::Ergebnis::Belegt);
+    }
+    Dateisperre jetzt(m_datei);
+    QCOMPARE(jetzt.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+    QLockFile frueher(m_datei);
+    frueher.setStaleLockTime(0);
+    QVERIFY(!frueher.tryLock(0));
+    QCOMPARE(frueher.error(), QLockFile::LockFailedError);
+}
+
+QTEST_GUILESS_MAIN(TstDateisperre)
+#include "tst_dateisperre.moc"
