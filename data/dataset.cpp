@@ -425,14 +425,20 @@ QString Dataset::Impl::abfrageText() const
         throw Fehler(QStringLiteral("Für die Datenmenge ist keine Abfrage festgelegt."));
     if (aenderungsTabelle.isEmpty() || sql.contains(QLatin1String(RowidSpalte), Qt::CaseInsensitive))
         return sql;
-    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch treffer = select.match(sql);
-    if (!treffer.hasMatch())
+    // After "SELECT" and the blanks that follow it.
+    const auto leer = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype i = 0;
+    while (i < sql.size() && leer(sql.at(i)))
+        ++i;
+    const qsizetype nachSelect = i + 6;
+    if (QStringView(sql).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 ||
+        nachSelect >= sql.size() || !leer(sql.at(nachSelect)))
         throw Fehler(QStringLiteral("Die Abfrage der Datenmenge beginnt nicht mit SELECT:\n%1").arg(sql));
+    i = nachSelect;
+    while (i < sql.size() && leer(sql.at(i)))
+        ++i;
     QString text = sql;
-    text.insert(treffer.capturedEnd(),
-                QStringLiteral("%1.rowid AS %2, ").arg(bezeichner(aenderungsTabelle), QLatin1String(RowidSpalte)));
+    text.insert(i, QStringLiteral("%1.rowid AS %2, ").arg(bezeichner(aenderungsTabelle), QLatin1String(RowidSpalte)));
     return text;
 }
 

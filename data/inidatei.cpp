@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -46,8 +45,19 @@ Inhalt laden(const QString &pfad)
     inhalt.bytes = datei.readAll();
     if (inhalt.bytes.contains("\r\n"))
         inhalt.zeilenende = QStringLiteral("\r\n"); // a file from the Windows world stays one
-    static const QRegularExpression umbruch(QStringLiteral("\r\n|\r|\n"));
-    inhalt.zeilen = dekodieren(inhalt.bytes).split(umbruch);
+    // Lines end with CR LF, CR or LF.
+    const QString text = dekodieren(inhalt.bytes);
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        inhalt.zeilen << text.mid(anfang, i - anfang);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        anfang = i + 1;
+    }
+    inhalt.zeilen << text.mid(anfang);
     if (!inhalt.zeilen.isEmpty() && inhalt.zeilen.constLast().isEmpty())
         inhalt.zeilen.removeLast(); // the break after the last line starts no line of its own
     return inhalt;

@@ -77,6 +77,7 @@ private slots:
     void abfrageSchreibtInAenderungstabelle_data();
     void abfrageSchreibtInAenderungstabelle();
     void abfrageOhneAenderungstabelleIstNurLesbar();
+    void abfrageOhneSelectNichtAenderbar();
     void navigation_data();
     void navigation();
     void einfuegenUndSpeichern();
@@ -149,6 +150,8 @@ void TstDataset::abfrageSchreibtInAenderungstabelle_data()
     QTest::addColumn<QString>("sql");
     QTest::newRow("rowid wird eingefügt") << "SELECT * FROM MITGLIED WHERE Jahrgang = ? ORDER BY Name COLLATE DEUTSCH";
     QTest::newRow("Zeilenumbrüche") << "Select *\r\nFrom Mitglied\r\nWHERE Jahrgang = ?\r\nORDER BY Name COLLATE DEUTSCH";
+    QTest::newRow("Leerraum vorn und nach select")
+        << "\r\n \tselect\t\t* FROM MITGLIED WHERE Jahrgang = ? ORDER BY Name COLLATE DEUTSCH";
     QTest::newRow("eigene rowid mit Alias")
         << "SELECT M.rowid AS _rowid_, M.*, 'x' AS Extra FROM MITGLIED M WHERE M.Jahrgang = ? ORDER BY M.Name COLLATE DEUTSCH";
 }
@@ -193,6 +196,24 @@ void TstDataset::abfrageOhneAenderungstabelleIstNurLesbar()
     QVERIFY_THROWS_EXCEPTION(DatenbankFehler, ds.setSql("SELECT * FROM GIBTSNICHT"));
     QVERIFY(!ds.istOffen());
     QCOMPARE(ds.anzahl(), 0);
+}
+
+// The row id is put in after SELECT: a statement that starts otherwise cannot be written to.
+void TstDataset::abfrageOhneSelectNichtAenderbar()
+{
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    ds.setAenderungsTabelle("MITGLIED");
+    for (const char *sql : {"WITH m AS (SELECT * FROM MITGLIED) SELECT * FROM m", "SELECT(Name) FROM MITGLIED"}) {
+        try {
+            ds.setSql(QString::fromLatin1(sql));
+            ds.oeffnen();
+            QFAIL(sql);
+        } catch (const Fehler &f) {
+            QVERIFY2(f.meldung().contains(QLatin1String("beginnt nicht mit SELECT")), qPrintable(f.meldung()));
+        }
+        QVERIFY(!ds.istOffen());
+    }
 }
 
 void TstDataset::navigation_data()

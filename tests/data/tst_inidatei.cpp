@@ -24,6 +24,7 @@ private slots:
     void ganzzahl();
     void schreibenBehaeltAndereZeilen();
     void windowsDateiBleibtCrLf();
+    void zeilenendenAllerArt();
     void windows1252WirdGelesen();
     void beschaedigteDateiGibtVorgaben();
     void zeilenumbruchImWertBleibtEineZeile();
@@ -179,6 +180,17 @@ void TstIniDatei::windowsDateiBleibtCrLf()
     ini.schreiben("Global", "Verband", "Neu");
     ini.schreiben("Speziell", "Zoom", "6");
     QCOMPARE(inhalt(), QByteArray("[Global]\r\nVerband=Neu\r\n\r\n[Speziell]\r\nZoom=6\r\n"));
+}
+
+// Lines end with CR LF, LF or a lone CR, and the last one with none.
+void TstIniDatei::zeilenendenAllerArt()
+{
+    anlegen("[A]\rX=1\n[B]\r\nY=2\r\rZ=3");
+    IniDatei ini(pfad());
+    QCOMPARE(ini.lesen("A", "X", "-"), QStringLiteral("1"));
+    QCOMPARE(ini.lesen("B", "Y", "-"), QStringLiteral("2"));
+    QCOMPARE(ini.lesen("B", "Z", "-"), QStringLiteral("3"));
+    QCOMPARE(ini.lesen("A", "Y", "-"), QStringLiteral("-"));
 }
 
 void TstIniDatei::windows1252WirdGelesen()
