@@ -271,6 +271,15 @@ bool Database::tabelleVorhanden(const QString &name)
                .toInt() > 0;
 }
 
+QStringList Database::tabellen()
+{
+    QStringList namen;
+    QSqlQuery query = abfrage(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (query.next())
+        namen << query.value(0).toString();
+    return namen;
+}
+
 QStringList Database::spalten(const QString &tabelle)
 {
     QStringList namen;

@@ -64,6 +64,8 @@ public:
     QVariant wert(const QString &sql, const QVariantList &werte = {});
 
     bool tabelleVorhanden(const QString &name);
+    // The names of all tables, as stored.
+    QStringList tabellen();
     QStringList spalten(const QString &tabelle);
 
     // Transaction nesting; use Transaktion rather than these.
