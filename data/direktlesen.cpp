@@ -5,7 +5,9 @@
 #include <QHash>
 #include <sqlite3.h>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,47 +49,71 @@ using enum GepackteSpalte::Art;
 constexpr unsigned char kurzerText = 0x80;
 constexpr qint32 kurzerTextBis = 0x7F;
 
-void anhaengen(QByteArray &gepackt, const void *daten, qsizetype laenge)
+// The packed row being built: one buffer for every row of a read, grown to the largest.
+// Plain bytes, as a QByteArray's append checks for sharing and growth at every byte.
+class Packer
 {
-    gepackt.append(static_cast<const char *>(daten), laenge);
-}
+public:
+    void leeren() { m_laenge = 0; }
+    QByteArrayView gepackt() const { return {m_puffer.data(), m_laenge}; }
+
+    void byte(unsigned char b) { *platz(1) = char(b); }
+    void bytes(const void *daten, qsizetype laenge)
+    {
+        if (laenge > 0)
+            std::memcpy(platz(laenge), daten, size_t(laenge));
+    }
+
+private:
+    char *platz(qsizetype n)
+    {
+        if (m_laenge + n > qsizetype(m_puffer.size()))
+            m_puffer.resize(std::max(2 * m_puffer.size(), size_t(m_laenge + n) + 256));
+        char *p = m_puffer.data() + m_laenge;
+        m_laenge += n;
+        return p;
+    }
+
+    std::vector<char> m_puffer;
+    qsizetype m_laenge = 0;
+};
 
 // One column of the current row, read through its value: asking the statement for type,
 // text and length one by one would lock the connection three times per column.
-void packen(sqlite3_value *v, QByteArray &gepackt)
+void packen(sqlite3_value *v, Packer &gepackt)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: {
         const qint64 wert = sqlite3_value_int64(v);
-        gepackt.append(Ganzzahl);
-        anhaengen(gepackt, &wert, sizeof wert);
+        gepackt.byte(Ganzzahl);
+        gepackt.bytes(&wert, sizeof wert);
         return;
     }
     case SQLITE_FLOAT: {
         const double wert = sqlite3_value_double(v);
-        gepackt.append(Gleitkomma);
-        anhaengen(gepackt, &wert, sizeof wert);
+        gepackt.byte(Gleitkomma);
+        gepackt.bytes(&wert, sizeof wert);
         return;
     }
-    case SQLITE_NULL: gepackt.append(Null); return;
+    case SQLITE_NULL: gepackt.byte(Null); return;
     case SQLITE_BLOB: {
         const void *daten = sqlite3_value_blob(v);
         const qint32 laenge = sqlite3_value_bytes(v);
-        gepackt.append(Blob);
-        anhaengen(gepackt, &laenge, sizeof laenge);
-        anhaengen(gepackt, daten, laenge);
+        gepackt.byte(Blob);
+        gepackt.bytes(&laenge, sizeof laenge);
+        gepackt.bytes(daten, laenge);
         return;
     }
     default: {
         const unsigned char *daten = sqlite3_value_text(v);
         const qint32 laenge = sqlite3_value_bytes(v);
         if (laenge <= kurzerTextBis) {
-            gepackt.append(char(kurzerText | laenge));
+            gepackt.byte(static_cast<unsigned char>(kurzerText | laenge));
         } else {
-            gepackt.append(Text);
-            anhaengen(gepackt, &laenge, sizeof laenge);
+            gepackt.byte(Text);
+            gepackt.bytes(&laenge, sizeof laenge);
         }
-        anhaengen(gepackt, daten, laenge);
+        gepackt.bytes(daten, laenge);
         return;
     }
     }
@@ -164,7 +190,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
             return false;
     }
     const int idSpalte = kopf(namen);
-    QByteArray gepackt; // one buffer for every row, grown to the largest
+    Packer gepackt;
     for (;;) {
         const int schritt = sqlite3_step(roh);
         if (schritt == SQLITE_DONE)
@@ -172,7 +198,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
         if (schritt != SQLITE_ROW)
             return false;
         std::optional<qint64> id;
-        gepackt.resize(0);
+        gepackt.leeren();
         {
             // The row's values are read under the connection's lock, as its own accessors do.
             sqlite3_mutex *sperre = sqlite3_db_mutex(handle);
@@ -186,7 +212,7 @@ bool DirektLesen(const QSqlDatabase &db, const QString &sql, const QVariantList 
             }
             sqlite3_mutex_leave(sperre);
         }
-        zeile(id, gepackt);
+        zeile(id, gepackt.gepackt());
     }
 }
 
