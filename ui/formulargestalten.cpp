@@ -46,16 +46,18 @@ void BereichGestalten(QWidget *bereich)
         for (int i = 0; i < tw->count(); ++i)
             hintergrund(tw->widget(i), Farben::Kopf);
     }
-    // Grids: bold column headers on the pale yellow of the program's style sheet.
+    // Grids: bold column headers on pale yellow. Set by font and palette, which the style
+    // draws as a style sheet with that colour did: a sheet of its own made every header slow
+    // to polish and to paint the first time.
     const auto raster = bereich->findChildren<QTableView *>();
     for (QTableView *r : raster) {
         QHeaderView *kopf = r->horizontalHeader();
-        // Setting the same sheet again would polish the header anew for nothing: every
-        // form styles all open ones when it is created.
-        const QString blatt = QStringLiteral("QHeaderView::section { background-color: %1; font-weight: bold; }")
-                                  .arg(Farben::Kopf.name());
-        if (kopf->styleSheet() != blatt)
-            kopf->setStyleSheet(blatt);
+        QFont fett;
+        fett.setBold(true); // the rest of the font follows the form's
+        kopf->setFont(fett);
+        QPalette p = kopf->palette();
+        p.setColor(QPalette::Button, Farben::Kopf);
+        kopf->setPalette(p);
         // On a large screen the last column takes the width left over, so the grid uses it.
         kopf->setStretchLastSection(true);
     }

@@ -3,6 +3,7 @@
 #include "aktionswaechter.h"
 #include "datasetmodel.h"
 #include "dialoge.h"
+#include "formulargestalten.h"
 #include "gesamtuebersicht.h"
 #include "globalnavigator.h"
 #include "hauptfenster.h"
@@ -174,7 +175,10 @@ void TstMeisterForm::seiteBeimErstenZeigenVollstaendig()
     QVERIFY(f->pc_Starts && f->pc_Starts->isVisible());
     QCOMPARE(starts->selectionModel()->currentIndex().row(), 1);
     QCOMPARE(starts->columnWidth(0), nameBreite);
-    QCOMPARE(starts->horizontalHeader()->styleSheet(), uebersicht->horizontalHeader()->styleSheet());
+    // The page laid out later has the same look.
+    QVERIFY(starts->horizontalHeader()->font().bold());
+    QCOMPARE(starts->horizontalHeader()->palette().color(QPalette::Button), Farben::Kopf);
+    QCOMPARE(starts->horizontalHeader()->font(), uebersicht->horizontalHeader()->font());
     QCOMPARE(uebersicht->columnWidth(0), nameBreite + 40);
     f->ZeigeSeite(4);
     QVERIFY(f->sg_Alles && f->sg_Alles->isVisible());

@@ -40,8 +40,12 @@ void TstFormularGestalten::farbenUndSchrift()
     QVERIFY(seiten->tabBar()->font().bold());
     QCOMPARE(gruen->palette().color(QPalette::Window), Farben::GruppeGruen);
     QCOMPARE(gelb->palette().color(QPalette::Window), Farben::GruppeGelb);
-    const QString kopf = raster->horizontalHeader()->styleSheet();
-    QVERIFY2(kopf.contains(Farben::Kopf.name()) && kopf.contains(QStringLiteral("bold")), qPrintable(kopf));
+    // Column headers: bold in the form's font, on pale yellow.
+    const QHeaderView *kopf = raster->horizontalHeader();
+    QVERIFY(kopf->font().bold());
+    QCOMPARE(kopf->font().family(), Schriftart);
+    QCOMPARE(kopf->font().pixelSize(), Schriftgroesse);
+    QCOMPARE(kopf->palette().color(QPalette::Button), Farben::Kopf);
 }
 
 QTEST_MAIN(TstFormularGestalten)
