@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIconEngine>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -49,6 +50,13 @@ QPainterPath flagge()
     return p;
 }
 
+void linien(QPainter &p, const QPen &stift, std::initializer_list<QLineF> linien)
+{
+    p.setPen(stift);
+    for (const QLineF &l : linien)
+        p.drawLine(l);
+}
+
 void zeichnen(QPainter &p, int knopf, const QColor &farbe)
 {
     // Two units wide on whole units: straight lines stay sharp at the usual 16 pixels.
@@ -75,19 +83,13 @@ void zeichnen(QPainter &p, int knopf, const QColor &farbe)
         p.drawPath(dreieck(false, 4) + balken(11));
         break;
     case Knopf::Insert:
-        p.setPen(stift);
-        p.drawLine(QPointF(8, 3), QPointF(8, 13));
-        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+        linien(p, stift, {{8, 3, 8, 13}, {3, 8, 13, 8}});
         break;
     case Knopf::Append:
-        p.setPen(stift);
-        p.drawLine(QPointF(6, 4), QPointF(6, 12));
-        p.drawLine(QPointF(2, 8), QPointF(10, 8));
-        p.drawLine(QPointF(13, 3), QPointF(13, 13));
+        linien(p, stift, {{6, 4, 6, 12}, {2, 8, 10, 8}, {13, 3, 13, 13}});
         break;
     case Knopf::Delete:
-        p.setPen(stift);
-        p.drawLine(QPointF(3, 8), QPointF(13, 8));
+        linien(p, stift, {{3, 8, 13, 8}});
         break;
     case Knopf::Edit: {
         // A pencil pointing down to the left.
@@ -114,9 +116,7 @@ void zeichnen(QPainter &p, int knopf, const QColor &farbe)
         break;
     case Knopf::Cancel:
         stift.setCapStyle(Qt::RoundCap);
-        p.setPen(stift);
-        p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
-        p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+        linien(p, stift, {{4.5, 4.5, 11.5, 11.5}, {11.5, 4.5, 4.5, 11.5}});
         break;
     case Knopf::Refresh: {
         // A circle open at the top right, its arrow head at the open end.
@@ -131,18 +131,14 @@ void zeichnen(QPainter &p, int knopf, const QColor &farbe)
     }
     case Knopf::SaveBookmark:
     case Knopf::GotoBookmark:
-        p.setPen(stift);
-        p.drawLine(QPointF(4, 2), QPointF(4, 14));
+        linien(p, stift, {{4, 2, 4, 14}});
         stift.setWidthF(1.2);
         p.setPen(stift);
         p.setBrush(knopf == Knopf::SaveBookmark ? QBrush(farbe) : QBrush(Qt::NoBrush));
         p.drawPath(flagge());
         break;
     case Knopf::Filter:
-        p.setPen(stift);
-        p.drawLine(QPointF(3, 4), QPointF(13, 4));
-        p.drawLine(QPointF(3, 8), QPointF(13, 8));
-        p.drawLine(QPointF(3, 12), QPointF(13, 12));
+        linien(p, stift, {{3, 4, 13, 4}, {3, 8, 13, 8}, {3, 12, 13, 12}});
         break;
     default:
         break;

@@ -26,6 +26,13 @@ private slots:
     void mitQLockFileVertraeglich();
 
 private:
+    // The lock file's first line: the holder's process id.
+    QByteArray ersteZeile() const
+    {
+        QFile f(m_datei);
+        return f.open(QIODevice::ReadOnly) ? f.readLine().trimmed() : QByteArray();
+    }
+
     std::unique_ptr<QTemporaryDir> m_ordner;
     QString m_datei;
 };
@@ -52,9 +59,7 @@ void TstDateisperre::nurEinHalter()
     Dateisperre dritte(m_datei);
     QCOMPARE(dritte.nehmen(), Dateisperre::Ergebnis::Belegt);
     // The file names this process first.
-    QFile f(m_datei);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+    QCOMPARE(ersteZeile(), QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 void TstDateisperre::freigabeEntferntDatei()
@@ -131,9 +136,7 @@ void TstDateisperre::verlasseneSperreWirdUebernommen()
     QVERIFY(QFile::exists(m_datei));
     Dateisperre sperre(m_datei);
     QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Gesperrt);
-    QFile f(m_datei);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+    QCOMPARE(ersteZeile(), QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 // An earlier version locks with QLockFile: neither takes the database from the other.
