@@ -15,20 +15,17 @@ namespace {
 using Knopf = TcxGlobalNavigator::Knopf;
 
 // Shapes are laid out on a grid of 16 x 16 units and scaled to the icon's size.
-QPainterPath dreieck(bool nachLinks, qreal x)
+QPainterPath vieleck(std::initializer_list<QPointF> ecken)
 {
     QPainterPath p;
-    if (nachLinks) {
-        p.moveTo(x + 6, 3);
-        p.lineTo(x + 6, 13);
-        p.lineTo(x, 8);
-    } else {
-        p.moveTo(x, 3);
-        p.lineTo(x, 13);
-        p.lineTo(x + 6, 8);
-    }
+    p.addPolygon(QPolygonF(ecken));
     p.closeSubpath();
     return p;
+}
+
+QPainterPath dreieck(bool nachLinks, qreal x)
+{
+    return nachLinks ? vieleck({{x + 6, 3}, {x + 6, 13}, {x, 8}}) : vieleck({{x, 3}, {x, 13}, {x + 6, 8}});
 }
 
 QPainterPath balken(qreal x)
@@ -40,14 +37,7 @@ QPainterPath balken(qreal x)
 
 QPainterPath flagge()
 {
-    QPainterPath p;
-    p.moveTo(5, 2.6);
-    p.lineTo(13, 2.6);
-    p.lineTo(10.5, 5.75);
-    p.lineTo(13, 8.5);
-    p.lineTo(5, 8.5);
-    p.closeSubpath();
-    return p;
+    return vieleck({{5, 2.6}, {13, 2.6}, {10.5, 5.75}, {13, 8.5}, {5, 8.5}});
 }
 
 void linien(QPainter &p, const QPen &stift, std::initializer_list<QLineF> linien)
@@ -93,17 +83,8 @@ void zeichnen(QPainter &p, int knopf, const QColor &farbe)
         break;
     case Knopf::Edit: {
         // A pencil pointing down to the left.
-        QPainterPath stiftkoerper;
-        stiftkoerper.moveTo(5.2, 10.8);
-        stiftkoerper.lineTo(11.2, 4.8);
-        stiftkoerper.lineTo(13.2, 6.8);
-        stiftkoerper.lineTo(7.2, 12.8);
-        stiftkoerper.closeSubpath();
-        QPainterPath spitze;
-        spitze.moveTo(4.6, 11.4);
-        spitze.lineTo(6.6, 13.4);
-        spitze.lineTo(3, 15);
-        spitze.closeSubpath();
+        const QPainterPath stiftkoerper = vieleck({{5.2, 10.8}, {11.2, 4.8}, {13.2, 6.8}, {7.2, 12.8}});
+        const QPainterPath spitze = vieleck({{4.6, 11.4}, {6.6, 13.4}, {3, 15}});
         p.drawPath(stiftkoerper + spitze);
         break;
     }
