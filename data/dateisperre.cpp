@@ -63,9 +63,18 @@ Dateisperre::Ergebnis Dateisperre::nehmen()
     // A lock taken on a file that its holder removed in the meantime counts for nothing:
     // then the file is opened anew.
     for (int versuch = 0; versuch < 10; ++versuch) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        bool nurLesend = false;
+        if (fd < 0 && ohneSchreibrecht(errno)) {
+            // Another user's lock file, or a folder nobody may write to: a file that is
+            // there can still be locked, opened for reading.
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return ohneSchreibrecht(errno) || errno == ENOENT ? Ergebnis::KeinSchreibrecht : Ergebnis::Fehler;
+            nurLesend = true;
+        }
         if (fd < 0)
-            return ohneSchreibrecht(errno) ? Ergebnis::KeinSchreibrecht : Ergebnis::Fehler;
+            return Ergebnis::Fehler;
         int r;
         do {
             r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -83,6 +92,10 @@ Dateisperre::Ergebnis Dateisperre::nehmen()
             offen.st_ino != imOrdner.st_ino) {
             ::close(fd);
             continue;
+        }
+        if (nurLesend) {
+            m_fd = fd;
+            return Ergebnis::Gesperrt;
         }
         // As QLockFile writes it: process id, program file, host, machine, boot.
         const QByteArray inhalt = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +

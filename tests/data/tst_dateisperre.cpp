@@ -24,6 +24,7 @@ private slots:
     void verlasseneSperreWirdUebernommen_data();
     void verlasseneSperreWirdUebernommen();
     void mitQLockFileVertraeglich();
+    void fremdeSperrdateiOhneSchreibrecht();
 
 private:
     // The lock file's first line: the holder's process id.
@@ -155,6 +156,35 @@ void TstDateisperre::mitQLockFileVertraeglich()
     frueher.setStaleLockTime(0);
     QVERIFY(!frueher.tryLock(0));
     QCOMPARE(frueher.error(), QLockFile::LockFailedError);
+}
+
+// Another user's program holds the lock: its file may not be written here, but it is
+// still seen as held.
+void TstDateisperre::fremdeSperrdateiOhneSchreibrecht()
+{
+    Dateisperre halter(m_datei);
+    QCOMPARE(halter.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+    if (::geteuid() != 0) {
+        QVERIFY(QFile::setPermissions(m_datei, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        Dateisperre zweite(m_datei);
+        QCOMPARE(zweite.nehmen(), Dateisperre::Ergebnis::Belegt);
+        return;
+    }
+    // As root every file may be written: the second program runs as another user.
+    QVERIFY(QFile::setPermissions(m_ordner->path(), QFile::permissions(m_ordner->path()) | QFileDevice::ExeOther |
+                                                        QFileDevice::ReadOther));
+    const pid_t kind = ::fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        Dateisperre zweite(m_datei);
+        ::_exit(zweite.nehmen() == Dateisperre::Ergebnis::Belegt ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(kind, &status, 0), kind);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
 }
 
 QTEST_GUILESS_MAIN(TstDateisperre)
