@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QLockFile>
 #include <QSysInfo>
 
@@ -39,6 +40,24 @@ bool allesSchreiben(int fd, const QByteArray &inhalt)
         rest -= n;
     }
     return true;
+}
+
+// A lock file written on another computer (a shared folder): whether its program still
+// runs cannot be told from here, and some shares keep locks to each computer, so it
+// counts as held, as QLockFile counts it.
+bool vonAnderemRechner(int fd)
+{
+    char puffer[1024];
+    const ssize_t n = ::pread(fd, puffer, sizeof puffer, 0);
+    if (n <= 0)
+        return false;
+    const QList<QByteArray> zeilen = QByteArray(puffer, n).split('\n');
+    const QByteArray rechner = zeilen.value(2);
+    const QByteArray maschine = zeilen.value(3);
+    if (rechner.isEmpty())
+        return false;
+    return rechner != QSysInfo::machineHostName().toUtf8() ||
+           (!maschine.isEmpty() && maschine != QSysInfo::machineUniqueId());
 }
 
 } // namespace
@@ -92,6 +111,10 @@ Dateisperre::Ergebnis Dateisperre::nehmen()
             offen.st_ino != imOrdner.st_ino) {
             ::close(fd);
             continue;
+        }
+        if (vonAnderemRechner(fd)) {
+            ::close(fd);
+            return Ergebnis::Belegt;
         }
         if (nurLesend) {
             m_fd = fd;

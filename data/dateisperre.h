@@ -13,6 +13,9 @@ class QLockFile;
 // as Qt's QLockFile writes them, for the reader and for earlier versions of the program,
 // which judge the file by that.
 //
+// A lock file written on another computer counts as held, whether or not its program
+// still runs, as with QLockFile: it is removed by hand after a crash there.
+//
 // Unlike QLockFile it does not wait for the disk to confirm the written file (fdatasync): a
 // lock lives only as long as its program, and the wait delayed every start. Where the file
 // system offers no such locks, QLockFile does the work.

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void verlasseneSperreWirdUebernommen();
     void mitQLockFileVertraeglich();
     void fremdeSperrdateiOhneSchreibrecht();
+    void sperreEinesAnderenRechners_data();
+    void sperreEinesAnderenRechners();
 
 private:
     // The lock file's first line: the holder's process id.
@@ -185,6 +188,37 @@ void TstDateisperre::fremdeSperrdateiOhneSchreibrecht()
     QCOMPARE(::waitpid(kind, &status, 0), kind);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TstDateisperre::sperreEinesAnderenRechners_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("belegt");
+    const QByteArray rechner = QSysInfo::machineHostName().toUtf8();
+    const QByteArray maschine = QSysInfo::machineUniqueId();
+    QTest::newRow("anderer Rechner") << QByteArray("4711\nskarbel\nvereinsheim-pc\n\n\n") << true;
+    QTest::newRow("gleicher Name, andere Maschine") << "4711\nskarbel\n" + rechner + "\nfremde-maschine\n\n" << true;
+    QTest::newRow("dieser Rechner") << "4711\nskarbel\n" + rechner + "\n" + maschine + "\n\n" << false;
+    QTest::newRow("leer") << QByteArray() << false;
+}
+
+// A lock file from another computer on a shared folder is held; one from this computer
+// whose program ended is taken over.
+void TstDateisperre::sperreEinesAnderenRechners()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, belegt);
+    QFile f(m_datei);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    f.close();
+    Dateisperre sperre(m_datei);
+    QCOMPARE(sperre.nehmen(), belegt ? Dateisperre::Ergebnis::Belegt : Dateisperre::Ergebnis::Gesperrt);
+    QVERIFY(QFile::exists(m_datei));
+    if (belegt) {
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), inhalt); // left as it was
+    }
 }
 
 QTEST_GUILESS_MAIN(TstDateisperre)
