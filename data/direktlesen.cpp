@@ -252,20 +252,13 @@ QVariantList Entpacker::entpacken(QByteArrayView gepackt)
     const char *p = gepackt.constData();
     const char *const ende = p + gepackt.size();
     while (p < ende)
-        werte << naechsterWert(p);
+        werte << wertVon(naechsteSpalte(p));
     return werte;
 }
 
 QVariant Entpacker::wert(QByteArrayView gepackt, int spalte)
 {
-    const char *p = gepackt.constData();
-    const char *const ende = p + gepackt.size();
-    for (int i = 0; p < ende; ++i) {
-        if (i == spalte)
-            return naechsterWert(p);
-        naechsteSpalte(p);
-    }
-    return {};
+    return wertVon(GepackteSpalteLesen(gepackt, spalte));
 }
 
 GepackteSpalte GepackteSpalteLesen(QByteArrayView gepackt, int spalte)
@@ -280,9 +273,8 @@ GepackteSpalte GepackteSpalteLesen(QByteArrayView gepackt, int spalte)
     return {};
 }
 
-QVariant Entpacker::naechsterWert(const char *&p)
+QVariant Entpacker::wertVon(const GepackteSpalte &s)
 {
-    const GepackteSpalte s = naechsteSpalte(p);
     switch (s.art) {
     case Ganzzahl: return QVariant(qlonglong(s.ganzzahl));
     case Gleitkomma: return QVariant(s.zahl);

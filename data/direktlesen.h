@@ -66,7 +66,7 @@ public:
 
 private:
     QString text(const char *utf8, int laenge);
-    QVariant naechsterWert(const char *&p);
+    QVariant wertVon(const GepackteSpalte &s);
 
     QHash<quint64, QString> m_kurzeTexte;
 };
