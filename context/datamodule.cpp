@@ -97,7 +97,7 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
     // SQLite takes an empty file, or another program's database, for a database of its own:
     // without the delivered tables it is not ours, and the settings table must not be put into it.
     QStringList fehlend;
-    // Table names are case-insensitive to the engine, so they are here too.
+    // Table names are case-insensitive to the engine, so they are here too (as for tabelleVorhanden()).
     const QStringList vorhanden = m_db.tabellen();
     for (const QString &tabelle : Schema::datentabellen()) {
         if (!vorhanden.contains(tabelle, Qt::CaseInsensitive))

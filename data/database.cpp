@@ -266,9 +266,7 @@ QVariant Database::wert(const QString &sql, const QVariantList &werte)
 bool Database::tabelleVorhanden(const QString &name)
 {
     // Table names are case-insensitive to the engine, so they are here too.
-    return wert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                {name})
-               .toInt() > 0;
+    return tabellen().contains(name, Qt::CaseInsensitive);
 }
 
 QStringList Database::tabellen()
