@@ -107,7 +107,7 @@ void zeichnen(QPainter &p, int knopf, const QColor &farbe)
         p.drawArc(QRectF(3.5, 3.5, 9, 9), 60 * 16, 280 * 16);
         p.setPen(Qt::NoPen);
         p.setBrush(farbe);
-        p.drawPolygon(QPolygonF({QPointF(10.2, 1.8), QPointF(13.2, 5.6), QPointF(8.6, 6.2)}));
+        p.drawPath(vieleck({{10.2, 1.8}, {13.2, 5.6}, {8.6, 6.2}}));
         break;
     }
     case Knopf::SaveBookmark:
