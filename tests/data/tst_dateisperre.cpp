@@ -6,8 +6,29 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// Runs the task in a child process that ends with the task's result (or ends itself with
+// _exit() while it still holds something). The child's exit code; -1 when it did not end by
+// itself.
+int kindprozess(const std::function<int()> &auftrag)
+{
+    const pid_t kind = ::fork();
+    if (kind < 0)
+        return -1;
+    if (kind == 0)
+        ::_exit(auftrag());
+    int status = 0;
+    if (::waitpid(kind, &status, 0) != kind || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
 
 // One holder of a lock file at a time, in this program or another; the file a holder left
 // behind when it ended without releasing is taken over; earlier versions of the program,
@@ -121,22 +142,16 @@ void TstDateisperre::verlasseneSperreWirdUebernommen_data()
 void TstDateisperre::verlasseneSperreWirdUebernommen()
 {
     QFETCH(bool, mitQLockFile);
-    const pid_t kind = ::fork();
-    QVERIFY(kind >= 0);
-    if (kind == 0) {
-        bool gesperrt = false;
-        if (mitQLockFile) {
-            QLockFile sperre(m_datei);
-            gesperrt = sperre.tryLock(0);
-            ::_exit(gesperrt ? 0 : 1); // ends without releasing, as a crash would
-        }
-        Dateisperre sperre(m_datei);
-        gesperrt = sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt;
-        ::_exit(gesperrt ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(kind, &status, 0), kind);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The child ends while it holds the lock, without releasing it, as a crash would.
+    QCOMPARE(kindprozess([&]() -> int {
+                 if (mitQLockFile) {
+                     QLockFile sperre(m_datei);
+                     ::_exit(sperre.tryLock(0) ? 0 : 1);
+                 }
+                 Dateisperre sperre(m_datei);
+                 ::_exit(sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt ? 0 : 1);
+             }),
+             0);
     QVERIFY(QFile::exists(m_datei));
     Dateisperre sperre(m_datei);
     QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Gesperrt);
@@ -176,18 +191,13 @@ void TstDateisperre::fremdeSperrdateiOhneSchreibrecht()
     // As root every file may be written: the second program runs as another user.
     QVERIFY(QFile::setPermissions(m_ordner->path(), QFile::permissions(m_ordner->path()) | QFileDevice::ExeOther |
                                                         QFileDevice::ReadOther));
-    const pid_t kind = ::fork();
-    QVERIFY(kind >= 0);
-    if (kind == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        Dateisperre zweite(m_datei);
-        ::_exit(zweite.nehmen() == Dateisperre::Ergebnis::Belegt ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(kind, &status, 0), kind);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(kindprozess([&] {
+                 if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                     return 3;
+                 Dateisperre zweite(m_datei);
+                 return zweite.nehmen() == Dateisperre::Ergebnis::Belegt ? 0 : 1;
+             }),
+             0);
 }
 
 void TstDateisperre::sperreEinesAnderenRechners_data()
