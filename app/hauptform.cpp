@@ -749,9 +749,20 @@ void THauptForm::statusText(const QString &text)
 
 void THauptForm::fortschritt(int prozent)
 {
+    // A long run holds the event loop, so the bar is painted right here. The bar would paint
+    // itself at once on every new value; a few times a second is enough to see it move, and
+    // each painting is time taken from the run. The value itself is always the current one,
+    // and the value between two paintings is painted by the event loop after the run.
+    constexpr qint64 malabstandMs = 50;
+    const bool malen = prozent <= 0 || !m_fortschrittGemalt.isValid() || m_fortschrittGemalt.hasExpired(malabstandMs);
+    pb_Druck->setUpdatesEnabled(false);
     pb_Druck->setTextVisible(prozent > 0);
     pb_Druck->setValue(qBound(0, prozent, 100));
-    pb_Druck->repaint();
+    pb_Druck->setUpdatesEnabled(true);
+    if (malen) {
+        pb_Druck->repaint();
+        m_fortschrittGemalt.start();
+    }
 }
 
 void THauptForm::beschaeftigt(bool an)

@@ -4,6 +4,7 @@
 #include "hauptfenster.h"
 #include "rueckmeldung.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -143,6 +144,7 @@ private:
     QPointer<TcxGlobalNavigator> FNavigator;
     bool m_ersteAnzeige = true;
     int m_sanduhr = 0;
+    QElapsedTimer m_fortschrittGemalt; // since the progress bar was last painted during a run
 };
 
 // The program's main window; nullptr after it has closed.

@@ -39,6 +39,22 @@ public slots:
     void oeffnen(const QUrl &url) { geoeffnet << url; }
 };
 
+// Counts the paint events a widget receives.
+class Malzaehler : public QObject
+{
+public:
+    explicit Malzaehler(QWidget *w) { w->installEventFilter(this); }
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++anzahl;
+        return false;
+    }
+};
+
 class TstHauptForm : public QObject
 {
     Q_OBJECT
@@ -55,6 +71,7 @@ private slots:
     void groesseBeimStart();
     void groesseBeimSchliessen();
     void statusUndFortschritt();
+    void fortschrittSeltenGemalt();
 
     void menuebaum();
     void outlookEintraege();
@@ -235,6 +252,31 @@ void TstHauptForm::statusUndFortschritt()
     QCOMPARE(h->sb_Text->text(), QString());
     QCOMPARE(h->pb_Druck->value(), 0);
     QVERIFY(!h->pb_Druck->isTextVisible());
+}
+
+// A run reporting a hundred percentages in quick succession: the bar always holds the current
+// value, but is painted at most every 50 ms while the run holds the event loop; the value
+// not yet painted is painted once the loop runs again.
+void TstHauptForm::fortschrittSeltenGemalt()
+{
+    THauptForm *h = m_u->starten();
+    QVERIFY(QTest::qWaitForWindowExposed(h));
+    QCoreApplication::processEvents();
+    Malzaehler gemalt(h->pb_Druck);
+    Rueckmeldung &r = h->rueckmeldung();
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int prozent = 1; prozent <= 100; ++prozent) {
+        r.fortschritt(prozent);
+        QCOMPARE(h->pb_Druck->value(), prozent);
+    }
+    const qint64 dauer = uhr.elapsed();
+    QVERIFY2(gemalt.anzahl >= 1, "Der Balken wurde während des Laufs nie gemalt.");
+    QVERIFY2(gemalt.anzahl <= 2 + dauer / 50,
+             qPrintable(QStringLiteral("%1-mal gemalt in %2 ms").arg(gemalt.anzahl).arg(dauer)));
+    const int waehrendDesLaufs = gemalt.anzahl;
+    QCoreApplication::processEvents();
+    QVERIFY(gemalt.anzahl > waehrendDesLaufs);
 }
 
 // --- Menu and outlook bar ---
