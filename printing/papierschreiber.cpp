@@ -16,7 +16,18 @@ Seite &Papierschreiber::seite()
 
 void Papierschreiber::seiteBegonnen()
 {
-    m_dok.seiten.append(Seite());
+    // The pages of a list are much alike: a new page gets room for as many texts and lines
+    // as the page before, which gives back what it did not use. Growing each page's lists
+    // from nothing copied every page's elements a few times over.
+    Seite neu;
+    if (!m_dok.seiten.isEmpty()) {
+        Seite &vorige = m_dok.seiten.last();
+        vorige.texte.squeeze();
+        vorige.linien.squeeze();
+        neu.texte.reserve(vorige.texte.size());
+        neu.linien.reserve(vorige.linien.size());
+    }
+    m_dok.seiten.append(std::move(neu));
 }
 
 void Papierschreiber::textAusgeben(double x, double y, Ausrichtung ausrichtung, const QString &text,
