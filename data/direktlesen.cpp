@@ -246,13 +246,16 @@ QString Entpacker::text(const char *utf8, int laenge)
     return it.value();
 }
 
+GepackteSpalte GepackteSpalten::naechste()
+{
+    return naechsteSpalte(m_p);
+}
+
 QVariantList Entpacker::entpacken(QByteArrayView gepackt)
 {
     QVariantList werte;
-    const char *p = gepackt.constData();
-    const char *const ende = p + gepackt.size();
-    while (p < ende)
-        werte << wertVon(naechsteSpalte(p));
+    for (GepackteSpalten spalten(gepackt); spalten.weitere();)
+        werte << wertVon(spalten.naechste());
     return werte;
 }
 
@@ -263,10 +266,9 @@ QVariant Entpacker::wert(QByteArrayView gepackt, int spalte)
 
 GepackteSpalte GepackteSpalteLesen(QByteArrayView gepackt, int spalte)
 {
-    const char *p = gepackt.constData();
-    const char *const ende = p + gepackt.size();
-    for (int i = 0; p < ende; ++i) {
-        const GepackteSpalte s = naechsteSpalte(p);
+    GepackteSpalten spalten(gepackt);
+    for (int i = 0; spalten.weitere(); ++i) {
+        const GepackteSpalte s = spalten.naechste();
         if (i == spalte)
             return s;
     }

@@ -42,6 +42,22 @@ struct GepackteSpalte
 };
 GepackteSpalte GepackteSpalteLesen(QByteArrayView gepackt, int spalte);
 
+// The columns of a packed row one after the other, for a reader that wants them all.
+class GepackteSpalten
+{
+public:
+    explicit GepackteSpalten(QByteArrayView gepackt)
+        : m_p(gepackt.constData()), m_ende(gepackt.constData() + gepackt.size())
+    {
+    }
+    bool weitere() const { return m_p < m_ende; }
+    GepackteSpalte naechste();
+
+private:
+    const char *m_p;
+    const char *m_ende;
+};
+
 // Keeps the packed rows of one read in a few large blocks instead of one allocation each.
 // A row kept refers to its block: it stays valid as long as the store, moved or not.
 class PackAblage
@@ -63,10 +79,10 @@ public:
     QVariantList entpacken(QByteArrayView gepackt);
     // One column's value, the others left packed.
     QVariant wert(QByteArrayView gepackt, int spalte);
+    QVariant wertVon(const GepackteSpalte &s);
 
 private:
     QString text(const char *utf8, int laenge);
-    QVariant wertVon(const GepackteSpalte &s);
 
     QHash<quint64, QString> m_kurzeTexte;
 };
