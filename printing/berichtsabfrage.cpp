@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <array>
+#include <utility>
 #include <iterator>
 #include <vector>
 
@@ -191,8 +192,18 @@ void lesenMitAnzahl(Database &db, const QString &spalten, int ident, const QStri
                     const std::function<void(const Berichtszeile &)> &zeile)
 {
     const QString sql = QStringLiteral("Select ") + spalten + QStringLiteral("\r\n") + Quelle + zusatz;
-    if (!direkt(db, sql, ident, anzahl, zeile))
+    if (direkt(db, sql, ident, anzahl ? anzahl : [](qsizetype) {}, zeile))
+        return;
+    if (!anzahl) {
         ueberQt(db, sql, ident, zeile);
+        return;
+    }
+    // The driver tells the number of rows only at the end.
+    QList<Berichtszeile> zeilen;
+    ueberQt(db, sql, ident, [&zeilen](const Berichtszeile &z) { zeilen << z; });
+    anzahl(zeilen.size());
+    for (const Berichtszeile &z : std::as_const(zeilen))
+        zeile(z);
 }
 
 } // namespace
@@ -200,14 +211,20 @@ void lesenMitAnzahl(Database &db, const QString &spalten, int ident, const QStri
 void lesen(Database &db, const QString &spalten, int ident, const QString &zusatz,
            const std::function<void(const Berichtszeile &)> &zeile)
 {
-    lesenMitAnzahl(db, spalten, ident, zusatz, [](qsizetype) {}, zeile);
+    lesenMitAnzahl(db, spalten, ident, zusatz, {}, zeile);
+}
+
+void lesen(Database &db, int ident, const QString &zusatz, const std::function<void(qsizetype)> &anzahl,
+           const std::function<void(const Berichtszeile &)> &zeile)
+{
+    lesenMitAnzahl(db, Spalten, ident, zusatz, anzahl, zeile);
 }
 
 QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
 {
     QList<Berichtszeile> zeilen;
-    lesenMitAnzahl(db, Spalten, ident, zusatz, [&zeilen](qsizetype anzahl) { zeilen.reserve(anzahl); },
-                   [&zeilen](const Berichtszeile &z) { zeilen << z; });
+    lesen(db, ident, zusatz, [&zeilen](qsizetype anzahl) { zeilen.reserve(anzahl); },
+          [&zeilen](const Berichtszeile &z) { zeilen << z; });
     return zeilen;
 }
 

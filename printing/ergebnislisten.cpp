@@ -8,6 +8,7 @@
 #include "schtools.h"
 #include "seitenrahmen.h"
 
+#include <optional>
 
 namespace {
 
@@ -160,13 +161,6 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     const QString kopfFolge = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgebnis");
     const QString &sportjahr = dm.Vereinsdaten.Sportjahr;
 
-    // Team discipline NULL (not the empty text) is in neither part.
-    const QList<Berichtszeile> teams = Berichtsabfrage::lesen(
-        dm.co_Skarbel(), dm.AktIdent,
-        QStringLiteral(" AND E.MDisziplin <> ''\r\n AND E.Disziplin IS NOT NULL\r\n"
-                       " ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr,E.Ergebnis DESC"));
-    Fortschritt teamFortschritt(r, teams.size());
-
     Papierschreiber s;
     s.papierSetzen(papier);
     Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
@@ -199,26 +193,30 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     teiltitel(s, QStringLiteral("Mannschaften"));
     ersteSpalten();
 
+    // Both parts are printed as read: the starts of a big club are not kept once more as rows.
+    // Team discipline NULL (not the empty text) is in neither part.
+    std::optional<Fortschritt> fortschritt;
     bool erste = true;
     QString letzter;
-    for (const Berichtszeile &z : teams) {
-        teamFortschritt.weiter();
-        if (erste || z.mannschaft() != letzter) {
-            s.druckeLinks(QStringLiteral(" "), s.abschnittLinks());
-            s.neueZeile();
-        }
-        erste = false;
-        letzter = z.mannschaft();
-        if (s.zeilenUebrig() < 3)
-            folgeseite();
-        zeile(nameVon(z), QString::number(Berichtsabfrage::Alter(sportjahr, z)), z);
-    }
+    Berichtsabfrage::lesen(
+        dm.co_Skarbel(), dm.AktIdent,
+        QStringLiteral(" AND E.MDisziplin <> ''\r\n AND E.Disziplin IS NOT NULL\r\n"
+                       " ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr,E.Ergebnis DESC"),
+        [&](qsizetype anzahl) { fortschritt.emplace(r, anzahl); },
+        [&](const Berichtszeile &z) {
+            fortschritt->weiter();
+            if (erste || z.mannschaft() != letzter) {
+                s.druckeLinks(QStringLiteral(" "), s.abschnittLinks());
+                s.neueZeile();
+            }
+            erste = false;
+            letzter = z.mannschaft();
+            if (s.zeilenUebrig() < 3)
+                folgeseite();
+            zeile(nameVon(z), QString::number(Berichtsabfrage::Alter(sportjahr, z)), z);
+        });
 
     // The single starters: no team, not withdrawn.
-    const QList<Berichtszeile> einzeln = Berichtsabfrage::lesen(
-        dm.co_Skarbel(), dm.AktIdent,
-        QStringLiteral(" AND (E.MDisziplin = ''\r\n  OR  E.Disziplin IS NULL)\r\n AND (E.Abmeldung = 'N'\r\n"
-                       "  OR  E.Abmeldung IS NULL)\r\n ORDER BY E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"));
     s.neueZeile();
     s.neueZeile();
     if (s.zeilenUebrig() < 6) {
@@ -231,20 +229,24 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     ersteSpalten();
     erste = true;
     letzter.clear();
-    Fortschritt einzelFortschritt(r, einzeln.size());
-    for (const Berichtszeile &z : einzeln) {
-        einzelFortschritt.weiter();
-        QString name;
-        QString alter;
-        if (erste || z.mitglNr != letzter) {
-            name = nameVon(z);
-            alter = QString::number(Berichtsabfrage::Alter(sportjahr, z));
-        }
-        erste = false;
-        letzter = z.mitglNr;
-        if (s.zeilenUebrig() < 3)
-            folgeseite();
-        zeile(name, alter, z);
-    }
+    Berichtsabfrage::lesen(
+        dm.co_Skarbel(), dm.AktIdent,
+        QStringLiteral(" AND (E.MDisziplin = ''\r\n  OR  E.Disziplin IS NULL)\r\n AND (E.Abmeldung = 'N'\r\n"
+                       "  OR  E.Abmeldung IS NULL)\r\n ORDER BY E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"),
+        [&](qsizetype anzahl) { fortschritt.emplace(r, anzahl); },
+        [&](const Berichtszeile &z) {
+            fortschritt->weiter();
+            QString name;
+            QString alter;
+            if (erste || z.mitglNr != letzter) {
+                name = nameVon(z);
+                alter = QString::number(Berichtsabfrage::Alter(sportjahr, z));
+            }
+            erste = false;
+            letzter = z.mitglNr;
+            if (s.zeilenUebrig() < 3)
+                folgeseite();
+            zeile(name, alter, z);
+        });
     return fertig(s);
 }

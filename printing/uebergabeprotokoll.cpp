@@ -303,8 +303,6 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     }
 
     // 6: every start by member
-    const QList<Berichtszeile> namenszeilen = Berichtsabfrage::lesen(m_dm.co_Skarbel(), m_dm.AktIdent, ordnungNamen);
-    fortschritt.emplace(m_rueckmeldung, namenszeilen.size());
     s.neueZeile();
     s.neueZeile();
     if (s.zeilenUebrig() < 6)
@@ -314,20 +312,24 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     l.kopf();
     bool erstes = true;
     QString letztesMitglied;
-    for (const Berichtszeile &z : namenszeilen) {
-        fortschritt->weiter();
-        QString name;
-        QString jahre;
-        if (erstes || z.mitglNr != letztesMitglied) {
-            name = nameVon(z);
-            jahre = alter(z);
-        }
-        erstes = false;
-        letztesMitglied = z.mitglNr;
-        if (s.zeilenUebrig() < 3)
-            l.NeueSeiteMitKopf();
-        s.druckeZeile(zeile(name, jahre, z));
-    }
+    // Printed as read: the starts of a big club are not kept once more as rows.
+    Berichtsabfrage::lesen(
+        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungNamen,
+        [&](qsizetype anzahl) { fortschritt.emplace(m_rueckmeldung, anzahl); },
+        [&](const Berichtszeile &z) {
+            fortschritt->weiter();
+            QString name;
+            QString jahre;
+            if (erstes || z.mitglNr != letztesMitglied) {
+                name = nameVon(z);
+                jahre = alter(z);
+            }
+            erstes = false;
+            letztesMitglied = z.mitglNr;
+            if (s.zeilenUebrig() < 3)
+                l.NeueSeiteMitKopf();
+            s.druckeZeile(zeile(name, jahre, z));
+        });
 
     // 7: statistics
     s.neueZeile();
