@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,20 +29,24 @@ constexpr quint16 version = 4;
 class Kodierer
 {
 public:
-    explicit Kodierer(QByteArray &bytes) : m_bytes(bytes) {}
+    // Room for about that many bytes.
+    explicit Kodierer(qsizetype erwartet) { m_bytes.reserve(size_t(erwartet)); }
+
+    // What was written so far, valid while the writer lives.
+    QByteArray bytes() const { return QByteArray::fromRawData(m_bytes.data(), qsizetype(m_bytes.size())); }
 
     void zahl(quint64 v)
     {
         while (v >= 0x80) {
-            m_bytes.append(static_cast<char>(v | 0x80));
+            m_bytes.push_back(static_cast<char>(v | 0x80));
             v >>= 7;
         }
-        m_bytes.append(static_cast<char>(v));
+        m_bytes.push_back(static_cast<char>(v));
     }
 
     void vorzeichenzahl(qint64 v) { zahl((static_cast<quint64>(v) << 1) ^ static_cast<quint64>(v >> 63)); }
 
-    void byte(quint8 b) { m_bytes.append(static_cast<char>(b)); }
+    void byte(quint8 b) { m_bytes.push_back(static_cast<char>(b)); }
 
     // 0 and the text when it is new, its number + 1 after that.
     void text(const QString &t)
@@ -57,8 +62,8 @@ public:
         zahl(t.isNull() ? 0 : static_cast<quint64>(t.size()) + 1);
         for (const QChar c : t) {
             const char16_t u = c.unicode();
-            m_bytes.append(static_cast<char>(u & 0xFF));
-            m_bytes.append(static_cast<char>(u >> 8));
+            m_bytes.push_back(static_cast<char>(u & 0xFF));
+            m_bytes.push_back(static_cast<char>(u >> 8));
         }
     }
 
@@ -72,7 +77,7 @@ public:
         m_zahlen.insert(bits, static_cast<quint32>(m_zahlen.size()));
         zahl(0);
         for (int i = 0; i < 8; ++i)
-            m_bytes.append(static_cast<char>(bits >> (8 * i)));
+            m_bytes.push_back(static_cast<char>(bits >> (8 * i)));
     }
 
     void punkt(const QPointF &p)
@@ -108,7 +113,8 @@ public:
     }
 
 private:
-    QByteArray &m_bytes;
+    // Grown byte by byte: a plain vector, as a QByteArray checks for sharing at every byte.
+    std::vector<char> m_bytes;
     QHash<QString, quint32> m_texte;
     QHash<quint64, quint32> m_zahlen;
     QList<Schrift> m_schriften;
@@ -362,17 +368,15 @@ void Berichtsdokument::drucken(QPagedPaintDevice &geraet, const QList<int> &seit
 
 void Berichtsdokument::speichern(const QString &pfad) const
 {
-    QByteArray bytes;
     // A row of a list takes some 20 bytes: room for most reports at once.
     qsizetype elemente = 0;
     for (const Seite &seite : seiten)
         elemente += seite.flaechen.size() + seite.linien.size() + seite.texte.size();
-    bytes.reserve(64 + 20 * elemente);
+    Kodierer k(64 + 20 * elemente);
     for (int i = 3; i >= 0; --i)
-        bytes.append(static_cast<char>(kennung >> (8 * i)));
-    bytes.append(static_cast<char>(version >> 8));
-    bytes.append(static_cast<char>(version & 0xFF));
-    Kodierer k(bytes);
+        k.byte(static_cast<quint8>(kennung >> (8 * i)));
+    k.byte(static_cast<quint8>(version >> 8));
+    k.byte(static_cast<quint8>(version & 0xFF));
     k.text(titel);
     k.koordinate(papier.width());
     k.koordinate(papier.height());
@@ -398,7 +402,7 @@ void Berichtsdokument::speichern(const QString &pfad) const
             k.rechteck(e.zelle);
         }
     }
-    DateiSicherSchreiben(pfad, bytes);
+    DateiSicherSchreiben(pfad, k.bytes());
 }
 
 Berichtsdokument Berichtsdokument::laden(const QString &pfad)
