@@ -10,8 +10,8 @@
 #include <QSqlRecord>
 
 #include <array>
-#include <utility>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace Berichtsabfrage {
