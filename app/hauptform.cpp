@@ -508,25 +508,34 @@ Arbeitsformular *THauptForm::formularVorne() const
 
 Arbeitsformular *THauptForm::erzeugen(int nummer)
 {
-    Arbeitsformular *f = nullptr;
-    switch (nummer) {
-    case Arbeitsformular::Mitglieder: f = new TMitgliedForm(*this, p_Haupt); break;
-    case Arbeitsformular::Meisterschaften: f = new TMeisterForm(*this, p_Haupt); break;
-    case Arbeitsformular::Einstellungen: f = new TOptionenForm(*this, p_Haupt); break;
-    case Arbeitsformular::Drucken: f = new TDruckForm(*this, p_Haupt); break;
-    default: return nullptr;
-    }
-    m_formulare[size_t(nummer)] = f;
+    if (nummer < Arbeitsformular::Mitglieder || nummer > Arbeitsformular::Drucken)
+        return nullptr;
     // A form larger than the window scrolls inside the host panel; the window keeps its size.
+    // The form is built inside its scroll area, which stands hidden in the host until the
+    // form comes to the front: a notice the form shows while it is being built (the start-data
+    // rework) shows the window, and the half-built form must not show with it.
     auto *rolle = new QScrollArea(m_host->parentWidget());
-    rolle->setObjectName(f->objectName() + QStringLiteral("_Rolle"));
     rolle->setFrameShape(QFrame::NoFrame);
     rolle->setFocusPolicy(Qt::NoFocus);
     rolle->setWidgetResizable(true);
     auto *halter = new QWidget;
-    new Formularhalter(halter, f);
     rolle->setWidget(halter);
     m_host->addWidget(rolle);
+    Arbeitsformular *f = nullptr;
+    try {
+        switch (nummer) {
+        case Arbeitsformular::Mitglieder: f = new TMitgliedForm(*this, halter); break;
+        case Arbeitsformular::Meisterschaften: f = new TMeisterForm(*this, halter); break;
+        case Arbeitsformular::Einstellungen: f = new TOptionenForm(*this, halter); break;
+        default: f = new TDruckForm(*this, halter); break;
+        }
+    } catch (...) {
+        delete rolle;
+        throw;
+    }
+    new Formularhalter(halter, f);
+    rolle->setObjectName(f->objectName() + QStringLiteral("_Rolle"));
+    m_formulare[size_t(nummer)] = f;
     connect(f, &QObject::destroyed, rolle, &QObject::deleteLater);
     // The outlook bar follows a page chosen on the form's own tabs.
     connect(f, &Arbeitsformular::seiteGewechselt, this, [this, nummer](int seite) { outlookFolgen(nummer, seite); });

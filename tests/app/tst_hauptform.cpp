@@ -81,6 +81,7 @@ private slots:
     void outlookFolgtReiter_data();
     void outlookFolgtReiter();
     void hinweisUeberDemFenster();
+    void halbGebautesFormularVerborgen();
     void menueSchliesstAndereFormulare();
     void menueErgebnisseWieOutlook();
     void schliesseFormulare_data();
@@ -440,6 +441,38 @@ void TstHauptForm::hinweisUeberDemFenster()
     h->rueckmeldung().hinweis(QStringLiteral("Die Startdaten wurden überarbeitet"));
     Dialoge::setBeantworter({});
     QVERIFY(sichtbar);
+}
+
+// The start-data rework of the first form at the start shows its notice while that form is
+// still being built: the window shows, the half-built form does not (it showed laid over the
+// navigator row until the notice was closed).
+void TstHauptForm::halbGebautesFormularVerborgen()
+{
+    m_u->sql(QStringLiteral("INSERT INTO MITGLIED (MitglNr, Name, Vorname, Tag, Monat, Jahrgang, Geschlecht, Behindert, "
+                            "HlKlasse, OrgMitglNr, UZeichen) "
+                            "VALUES ('00000001', 'Adler', 'Anna', '1', '1', '1990', 'W', 'N', '', '00000001', 0)"));
+    DialogSkript skript;
+    QStringList sichtbar;
+    bool fensterSichtbar = false;
+    skript.beimZeigen([&](const QString &) {
+        if (!HauptForm)
+            return;
+        fensterSichtbar = HauptForm->isVisible();
+        const auto formulare = HauptForm->findChildren<Arbeitsformular *>();
+        for (Arbeitsformular *f : formulare) {
+            if (f->isVisible())
+                sichtbar << f->objectName();
+        }
+    });
+    THauptForm *h = m_u->starten(false);
+    QVERIFY2(skript.texte().join(u'\n').contains(QStringLiteral("Die Startdaten wurden überarbeitet")),
+             qPrintable(skript.texte().join(u'\n')));
+    QVERIFY(fensterSichtbar);
+    QVERIFY2(sichtbar.isEmpty(), qPrintable(sichtbar.join(u',')));
+    // Built, the form is in front as always.
+    QVERIFY(qobject_cast<TMeisterForm *>(h->formularVorne()));
+    h->show();
+    QVERIFY(h->formularVorne()->isVisible());
 }
 
 void TstHauptForm::outlookOhneMenueSchliessen()
