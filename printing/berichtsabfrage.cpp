@@ -1,5 +1,6 @@
 #include "berichtsabfrage.h"
 
+#include "berichtsschreiber.h"
 #include "database.h"
 #include "direktlesen.h"
 #include "fehler.h"
@@ -226,6 +227,11 @@ QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
     lesen(db, ident, zusatz, [&zeilen](qsizetype anzahl) { zeilen.reserve(anzahl); },
           [&zeilen](const Berichtszeile &z) { zeilen << z; });
     return zeilen;
+}
+
+QString NameVorname(const Berichtszeile &z)
+{
+    return Berichtsschreiber::Einzeilig(z.name + QStringLiteral(", ") + z.vorname);
 }
 
 int Alter(const QString &sportjahr, const Berichtszeile &mitglied)

@@ -62,6 +62,27 @@ void lesen(Database &db, int ident, const QString &zusatz, const std::function<v
 void lesen(Database &db, const QString &spalten, int ident, const QString &zusatz,
            const std::function<void(const Berichtszeile &)> &zeile);
 
+// The lists by member show a member's name and age on the member's first row only.
+class Mitgliedsanfang
+{
+public:
+    // Whether z is the first row or belongs to another member than the row before.
+    bool neu(const Berichtszeile &z)
+    {
+        const bool anders = m_erste || z.mitglNr != m_letzte;
+        m_erste = false;
+        m_letzte = z.mitglNr;
+        return anders;
+    }
+
+private:
+    bool m_erste = true;
+    QString m_letzte;
+};
+
+// "Name, Vorname" as the lists print it, on one line.
+QString NameVorname(const Berichtszeile &z);
+
 // The age shown in the lists: the sport year minus the member's year of birth, both whole
 // numbers. A text that is not one raises a Fehler that names the sport year, or the member
 // (name, first name, number) whose year of birth it is.

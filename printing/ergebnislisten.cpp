@@ -46,11 +46,6 @@ QString feld(const QString &text)
     return Berichtsschreiber::Einzeilig(text);
 }
 
-QString nameVon(const Berichtszeile &z)
-{
-    return feld(z.name + QStringLiteral(", ") + z.vorname);
-}
-
 // The entry list shows 0 for a start without result, however it is stored.
 QString ergebnisOderNull(const Berichtszeile &z)
 {
@@ -99,7 +94,7 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
             const QString gruppe = z.disziplin + z.eKlasse;
             const bool neueGruppe = gruppe != letzteGruppe && !letzteGruppe.isEmpty();
             letzteGruppe = gruppe;
-            const QString vorn = u'\t' + nameVon(z) + u'\t'
+            const QString vorn = u'\t' + Berichtsabfrage::NameVorname(z) + u'\t'
                                  + QString::number(Berichtsabfrage::Alter(dm.Vereinsdaten.Sportjahr, z)) + u'\t'
                                  + feld(z.disName);
             const QString hinten = u'\t' + feld(z.eKlasse) + u'\t' + feld(z.mannschNr) + u'\t' + ergebnisOderNull(z);
@@ -213,7 +208,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
             letzter = z.mannschaft();
             if (s.zeilenUebrig() < 3)
                 folgeseite();
-            zeile(nameVon(z), QString::number(Berichtsabfrage::Alter(sportjahr, z)), z);
+            zeile(Berichtsabfrage::NameVorname(z), QString::number(Berichtsabfrage::Alter(sportjahr, z)), z);
         });
 
     // The single starters: no team, not withdrawn.
@@ -227,8 +222,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     }
     teiltitel(s, QStringLiteral("Einzelstarter"));
     ersteSpalten();
-    erste = true;
-    letzter.clear();
+    Berichtsabfrage::Mitgliedsanfang anfang;
     Berichtsabfrage::lesen(
         dm.co_Skarbel(), dm.AktIdent,
         QStringLiteral(" AND (E.MDisziplin = ''\r\n  OR  E.Disziplin IS NULL)\r\n AND (E.Abmeldung = 'N'\r\n"
@@ -238,12 +232,10 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
             fortschritt->weiter();
             QString name;
             QString alter;
-            if (erste || z.mitglNr != letzter) {
-                name = nameVon(z);
+            if (anfang.neu(z)) {
+                name = Berichtsabfrage::NameVorname(z);
                 alter = QString::number(Berichtsabfrage::Alter(sportjahr, z));
             }
-            erste = false;
-            letzter = z.mitglNr;
             if (s.zeilenUebrig() < 3)
                 folgeseite();
             zeile(name, alter, z);

@@ -131,11 +131,6 @@ QString zeile(const QString &name, const QString &alter, const Berichtszeile &z)
            + (z.abmeldung == QStringLiteral("J") ? QStringLiteral("X") : QString());
 }
 
-QString nameVon(const Berichtszeile &z)
-{
-    return feld(z.name + QStringLiteral(", ") + z.vorname);
-}
-
 // Proves before the layout that the protocol file can be made: the folder exists and takes
 // a new file. Nothing is laid out or released when it cannot.
 void zielPruefen(const QString &pfad)
@@ -273,7 +268,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
         }
         if (s.zeilenUebrig() < 3)
             l.NeueSeiteMitKopf();
-        s.druckeZeile(zeile(nameVon(z), alter(z), z));
+        s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
     }
 
     // 4, 5: incomplete teams
@@ -299,7 +294,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
         }
         if (s.zeilenUebrig() < 3)
             l.NeueSeiteMitKopf();
-        s.druckeZeile(zeile(nameVon(z), alter(z), z));
+        s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
     }
 
     // 6: every start by member
@@ -310,8 +305,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     l.titel(QStringLiteral("Einzelstarter"), 2.1);
     s.neueZeile();
     l.kopf();
-    bool erstes = true;
-    QString letztesMitglied;
+    Berichtsabfrage::Mitgliedsanfang anfang;
     // Printed as read: the starts of a big club are not kept once more as rows.
     Berichtsabfrage::lesen(
         m_dm.co_Skarbel(), m_dm.AktIdent, ordnungNamen,
@@ -320,12 +314,10 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
             fortschritt->weiter();
             QString name;
             QString jahre;
-            if (erstes || z.mitglNr != letztesMitglied) {
-                name = nameVon(z);
+            if (anfang.neu(z)) {
+                name = Berichtsabfrage::NameVorname(z);
                 jahre = alter(z);
             }
-            erstes = false;
-            letztesMitglied = z.mitglNr;
             if (s.zeilenUebrig() < 3)
                 l.NeueSeiteMitKopf();
             s.druckeZeile(zeile(name, jahre, z));
