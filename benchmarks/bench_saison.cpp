@@ -201,15 +201,14 @@ void bericht(benchmark::State &state, QPushButton *TDruckForm::*knopf, const std
 
 void Uebergabeprotokoll_Vorschau(benchmark::State &state)
 {
-    // The floor: the protocol's queries (teams, then starts by member).
+    // The floor: the protocol's queries (teams, then starts by member), read as it reads them.
     bericht(state, &TDruckForm::bt_Einzel, [] {
-        Rueckmeldung still;
-        Uebergabeprotokoll p(*DataModule1, still);
-        const QList<Berichtszeile> teams = p.teamzeilen();
-        const QList<Berichtszeile> namen = Berichtsabfrage::lesen(
-            DataModule1->co_Skarbel(), DataModule1->AktIdent,
-            QStringLiteral(" ORDER BY M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH,E.Disziplin"));
-        benchmark::DoNotOptimize(teams.size() + namen.size());
+        qsizetype zeilen = 0;
+        for (const QString &ordnung : {QStringLiteral(" ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr"),
+                                       QStringLiteral(" ORDER BY M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH,E.Disziplin")})
+            Berichtsabfrage::lesen(DataModule1->co_Skarbel(), DataModule1->AktIdent, ordnung, [](qsizetype) {},
+                                   [&zeilen](const Berichtszeile &) { ++zeilen; });
+        benchmark::DoNotOptimize(zeilen);
     });
 }
 

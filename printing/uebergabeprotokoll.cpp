@@ -163,9 +163,16 @@ Uebergabeprotokoll::Uebergabeprotokoll(TDataModule1 &dm, Rueckmeldung &rueckmeld
 {
 }
 
-QList<Berichtszeile> Uebergabeprotokoll::teamzeilen() const
+std::optional<Berichtszeile> Uebergabeprotokoll::ersteTeamzeile() const
 {
-    return Berichtsabfrage::lesen(m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften);
+    std::optional<Berichtszeile> erste;
+    Berichtsabfrage::lesen(
+        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften, [](qsizetype) {},
+        [&erste](const Berichtszeile &z) {
+            if (!erste)
+                erste = z;
+        });
+    return erste;
 }
 
 int Uebergabeprotokoll::geforderteGroesse(const QString &mDisziplin, const QString &mKlasse)
@@ -231,8 +238,7 @@ void Uebergabeprotokoll::freigeben(Protokollergebnis &erg)
         exportFreigeben();
 }
 
-Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapier,
-                                              const QList<Berichtszeile> &teamzeilen)
+Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapier)
 {
     Protokollergebnis erg;
     m_geforderte.clear();
@@ -248,31 +254,38 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     TitelUndVerein(s, QStringLiteral("Kadrelon an den Kreis"), verein);
     s.schriftSetzen(QStringLiteral("Arial"), 10);
 
-    // 3: complete teams
+    // 3: complete teams, printed as read; the rows of incomplete teams are kept for 4, 5
     l.titel(QStringLiteral("Mannschaften"), 2.5);
     s.neueZeile();
     l.kopf();
     QString letzter;
     std::optional<Fortschritt> fortschritt;
-    fortschritt.emplace(m_rueckmeldung, teamzeilen.size());
-    for (const Berichtszeile &z : teamzeilen) {
-        fortschritt->weiter();
-        if (z.mannschaft().isEmpty())
-            continue;
-        if (geforderteGroesse(z.mDisziplin, z.mKlasse) != mannschaftsgroesse(z))
-            continue;
-        if (z.mannschaft() != letzter) {
-            l.leerzeile();
-            ++erg.mannschaften;
-            letzter = z.mannschaft();
-        }
-        if (s.zeilenUebrig() < 3)
-            l.NeueSeiteMitKopf();
-        s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
-    }
+    QList<Berichtszeile> unvollstaendig;
+    Berichtsabfrage::lesen(
+        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften,
+        [&](qsizetype anzahl) { fortschritt.emplace(m_rueckmeldung, anzahl); },
+        [&](const Berichtszeile &z) {
+            fortschritt->weiter();
+            const int gefordert = geforderteGroesse(z.mDisziplin, z.mKlasse);
+            const int groesse = mannschaftsgroesse(z);
+            if (gefordert > 0 && gefordert != groesse) {
+                unvollstaendig << z;
+                return;
+            }
+            if (z.mannschaft().isEmpty() || gefordert != groesse)
+                return;
+            if (z.mannschaft() != letzter) {
+                l.leerzeile();
+                ++erg.mannschaften;
+                letzter = z.mannschaft();
+            }
+            if (s.zeilenUebrig() < 3)
+                l.NeueSeiteMitKopf();
+            s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
+        });
 
     // 4, 5: incomplete teams
-    fortschritt.emplace(m_rueckmeldung, teamzeilen.size());
+    fortschritt.emplace(m_rueckmeldung, unvollstaendig.size());
     if (s.zeilenUebrig() < 6)
         l.NeueSeiteOhneKopf();
     s.neueZeile();
@@ -281,11 +294,8 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     s.neueZeile();
     l.kopf();
     letzter.clear();
-    for (const Berichtszeile &z : teamzeilen) {
+    for (const Berichtszeile &z : std::as_const(unvollstaendig)) {
         fortschritt->weiter();
-        const int gefordert = geforderteGroesse(z.mDisziplin, z.mKlasse);
-        if (gefordert <= 0 || gefordert == mannschaftsgroesse(z))
-            continue;
         erg.fehler = true;
         if (z.mannschaft() != letzter) {
             l.leerzeile();
@@ -436,13 +446,12 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
 Berichtsdokument Uebergabeprotokoll::papier(Protokollergebnis *ergebnis, const QSizeF &papier)
 {
     StatusAufraeumen aufraeumen(m_rueckmeldung);
-    const QList<Berichtszeile> zeilen = teamzeilen();
     m_rueckmeldung.fortschritt(0);
     Papierschreiber schreiber;
     schreiber.papierSetzen(papier);
     Seitenrahmen::aus(m_dm.settings(), m_dm.Versionstext).anwenden(schreiber);
     schreiber.beginnen();
-    Protokollergebnis erg = drucken(schreiber, true, zeilen);
+    Protokollergebnis erg = drucken(schreiber, true);
     schreiber.beenden();
     freigeben(erg);
     if (ergebnis)
@@ -461,12 +470,12 @@ QString Uebergabeprotokoll::dateiname(const QString &vereinNr)
 
 QString Uebergabeprotokoll::rtf(Protokollergebnis *ergebnis)
 {
-    const QList<Berichtszeile> zeilen = teamzeilen();
+    const std::optional<Berichtszeile> erste = ersteTeamzeile();
     // No starts: no file, so no protocol of another event is replaced by an empty one.
-    if (zeilen.isEmpty())
+    if (!erste)
         return QString();
     TSettings &ini = m_dm.settings();
-    QString vereinNr = zeilen.first().vereinNr;
+    QString vereinNr = erste->vereinNr;
     if (vereinNr.trimmed().isEmpty())
         vereinNr = m_dm.Vereinsdaten.VereinNr;
     const QString ordner = OrdnerMitSchraegstrich(ini.GetLaufwerkAus());
@@ -484,7 +493,7 @@ QString Uebergabeprotokoll::rtf(Protokollergebnis *ergebnis)
     m_rueckmeldung.fortschritt(0);
     RtfSchreiber schreiber;
     schreiber.beginnen();
-    Protokollergebnis erg = drucken(schreiber, false, zeilen);
+    Protokollergebnis erg = drucken(schreiber, false);
     schreiber.beenden();
     // The old file stays until the new one is complete; the release waits for the file.
     schreiber.speichern(pfad);

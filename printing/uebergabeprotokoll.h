@@ -46,13 +46,10 @@ public:
     // Called on the release (the main window enables "Startdaten ausgeben").
     std::function<void()> exportFreigeben;
 
-    // The starts of the event in team order, as the layout expects them.
-    QList<Berichtszeile> teamzeilen() const;
-
     // Lays the protocol out on the writer, which has begun its first page; releases nothing.
     // Raises a Fehler for a year of birth or sport year that is not a whole number, a
     // DatenbankFehler for the engine's errors.
-    Protokollergebnis drucken(Berichtsschreiber &schreiber, bool aufPapier, const QList<Berichtszeile> &teamzeilen);
+    Protokollergebnis drucken(Berichtsschreiber &schreiber, bool aufPapier);
 
     // Releases the event when the protocol found no error: marks its TALBRIX row and runs
     // exportFreigeben. Without such a row nothing is marked or created (ohneVeranstaltung).
@@ -76,6 +73,9 @@ public:
     static QString dateiname(const QString &vereinNr);
 
 private:
+    // The first start of the event in team order (its club number names the RTF file);
+    // none for an event without starts.
+    std::optional<Berichtszeile> ersteTeamzeile() const;
     int geforderteGroesse(const QString &mDisziplin, const QString &mKlasse);
     int mannschaftsgroesse(const Berichtszeile &z);
 

@@ -25,6 +25,7 @@ private slots:
     void fehlerVerhindernFreigabe_data();
     void fehlerVerhindernFreigabe();
     void fehlerNimmtFreigabeNichtZurueck();
+    void mannschaftenInIhremAbschnitt();
     void ohneStartsFehlerfrei();
     void statistik();
     void einzelstarterNameNurEinmal();
@@ -189,6 +190,35 @@ void TstUebergabeprotokoll::fehlerVerhindernFreigabe()
              fehler);
     if (!text.isEmpty())
         QVERIFY2(texte.contains(text), qPrintable(texte.join(u'|')));
+}
+
+void TstUebergabeprotokoll::mannschaftenInIhremAbschnitt()
+{
+    // A complete team, an incomplete one and a single starter, each in its own section.
+    const QString lg = QStringLiteral("110");
+    const QString k10 = QStringLiteral("10");
+    m_u->start(Eck, lg, QStringLiteral("11"), 270, lg, k10, QStringLiteral("2"));
+    m_u->vollstaendigeMannschaft();
+    m_u->start(Fink, lg, QStringLiteral("20"), 260, lg, k10, QStringLiteral("2"));
+    m_u->start(Dorn, lg, QStringLiteral("50"), 250);
+    QStringList texte;
+    const Protokollergebnis erg = papier(&texte);
+    QVERIFY(erg.fehler);
+    QCOMPARE(erg.mannschaften, 2);
+    const qsizetype vollstaendig = texte.indexOf(QStringLiteral("Mannschaften"));
+    const qsizetype unvollstaendig = texte.indexOf(QStringLiteral("unvollständige Mannschaften"));
+    const qsizetype einzeln = texte.indexOf(QStringLiteral("Einzelstarter"));
+    QVERIFY(vollstaendig >= 0 && vollstaendig < unvollstaendig && unvollstaendig < einzeln);
+    const auto namen = [&texte](qsizetype von, qsizetype bis) {
+        QStringList n;
+        for (const QString &t : texte.mid(von, bis - von))
+            if (t.contains(QStringLiteral(", ")))
+                n << t;
+        return n;
+    };
+    QCOMPARE(namen(vollstaendig, unvollstaendig),
+             (QStringList{"Adler, Bernd", "Brand, Carl", "Christ, Dieter"}));
+    QCOMPARE(namen(unvollstaendig, einzeln), (QStringList{"Eck, Frieda", "Fink, Georg"}));
 }
 
 void TstUebergabeprotokoll::fehlerNimmtFreigabeNichtZurueck()
