@@ -100,11 +100,11 @@ public:
 
     const QString &name() const { return m_name; }
 
-    // Writes everything, syncs and closes; the rights of a replaced file are kept.
-    void fuellen(const QByteArray &inhalt, const QString &ziel)
+    // Appends the bytes, every write checked.
+    void schreiben(QByteArrayView bytes)
     {
-        const char *daten = inhalt.constData();
-        qsizetype rest = inhalt.size();
+        const char *daten = bytes.data();
+        qsizetype rest = bytes.size();
         while (rest > 0) {
             if (!schrittErlaubt())
                 scheitern();
@@ -121,6 +121,11 @@ public:
             daten += geschrieben;
             rest -= geschrieben;
         }
+    }
+
+    // Syncs and closes; the rights of a replaced file are kept.
+    void abschliessen(const QString &ziel)
+    {
         struct stat alt;
         if (::stat(systemname(ziel).constData(), &alt) == 0 && ::fchmod(m_fd, alt.st_mode & 07777) != 0)
             scheitern();
@@ -131,6 +136,12 @@ public:
         // close() can be the first to report a failed write (network file systems).
         if (!schrittErlaubt() || ::close(fd) != 0)
             scheitern();
+    }
+
+    void fuellen(const QByteArray &inhalt, const QString &ziel)
+    {
+        schreiben(inhalt);
+        abschliessen(ziel);
     }
 
     // The file is now under another name: nothing left to remove.
@@ -231,7 +242,24 @@ SchreibFehler::SchreibFehler(QString pfad, QString grund)
 
 void DateiSicherSchreiben(const QString &pfad, const QByteArray &inhalt)
 {
-    DateienSicherSchreiben({{pfad, inhalt}});
+    DateiSicherSchreiben(pfad, [&inhalt](const Stueckschreiber &schreiben) { schreiben(inhalt); });
+}
+
+void DateiSicherSchreiben(const QString &pfad, const std::function<void(const Stueckschreiber &)> &erzeugen)
+{
+    const QString ziel = zielpfad(pfad);
+    keinOrdner(pfad, ziel);
+    std::unique_ptr<TemporaereDatei> neu;
+    try {
+        neu = std::make_unique<TemporaereDatei>(ziel);
+        erzeugen([&neu](QByteArrayView stueck) { neu->schreiben(stueck); });
+        neu->abschliessen(ziel);
+        umbenennen(neu->name(), ziel);
+    } catch (const Systemfehler &f) {
+        throw SchreibFehler(pfad, SystemfehlerText(f.nummer));
+    }
+    neu->uebergeben();
+    ordnerSynchronisieren(ziel);
 }
 
 void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)

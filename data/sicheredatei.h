@@ -3,8 +3,10 @@
 #include "fehler.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Every file the program writes goes through here, so no failure (a full disk, a crash, a
 // missing right) can leave a file shorter than it was or empty: the new content goes to a
@@ -32,6 +34,12 @@ private:
 
 // Replaces (or creates) the file with the content. Raises a SchreibFehler on any failure.
 void DateiSicherSchreiben(const QString &pfad, const QByteArray &inhalt);
+
+// The same for a content made piece by piece, so a big one need not be held whole: erzeugen
+// hands each piece to the function it gets, which writes it at once. When erzeugen throws,
+// the target stays as it was and its exception goes on.
+using Stueckschreiber = std::function<void(QByteArrayView stueck)>;
+void DateiSicherSchreiben(const QString &pfad, const std::function<void(const Stueckschreiber &)> &erzeugen);
 
 // Several files that only make sense together: after a failure every target is as it was
 // before, after success every target holds its new content.

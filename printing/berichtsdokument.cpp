@@ -29,11 +29,18 @@ constexpr quint16 version = 4;
 class Kodierer
 {
 public:
-    // Room for about that many bytes.
-    explicit Kodierer(qsizetype erwartet) { m_bytes.reserve(size_t(erwartet)); }
+    // The bytes go to ausgabe in pieces of about a megabyte: a report of thousands of pages
+    // is never held twice, and the one buffer is used again for every piece.
+    explicit Kodierer(const Stueckschreiber &ausgabe) : m_ausgabe(ausgabe) { m_bytes.reserve(stueck + (1 << 16)); }
 
-    // What was written so far, valid while the writer lives.
-    QByteArray bytes() const { return QByteArray::fromRawData(m_bytes.data(), qsizetype(m_bytes.size())); }
+    // Hands over what is written once a piece is full; weitergeben(true) hands over the rest.
+    void weitergeben(bool alles = false)
+    {
+        if (m_bytes.empty() || (!alles && m_bytes.size() < stueck))
+            return;
+        m_ausgabe(QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())));
+        m_bytes.clear();
+    }
 
     void zahl(quint64 v)
     {
@@ -113,6 +120,9 @@ public:
     }
 
 private:
+    static constexpr size_t stueck = 1 << 20;
+
+    const Stueckschreiber &m_ausgabe;
     // Grown byte by byte: a plain vector, as a QByteArray checks for sharing at every byte.
     std::vector<char> m_bytes;
     QHash<QString, quint32> m_texte;
@@ -368,41 +378,40 @@ void Berichtsdokument::drucken(QPagedPaintDevice &geraet, const QList<int> &seit
 
 void Berichtsdokument::speichern(const QString &pfad) const
 {
-    // A row of a list takes some 20 bytes: room for most reports at once.
-    qsizetype elemente = 0;
-    for (const Seite &seite : seiten)
-        elemente += seite.flaechen.size() + seite.linien.size() + seite.texte.size();
-    Kodierer k(64 + 20 * elemente);
-    for (int i = 3; i >= 0; --i)
-        k.byte(static_cast<quint8>(kennung >> (8 * i)));
-    k.byte(static_cast<quint8>(version >> 8));
-    k.byte(static_cast<quint8>(version & 0xFF));
-    k.text(titel);
-    k.koordinate(papier.width());
-    k.koordinate(papier.height());
-    k.zahl(static_cast<quint64>(seiten.size()));
-    for (const Seite &seite : seiten) {
-        k.zahl(static_cast<quint64>(seite.flaechen.size()));
-        for (const Flaeche &f : seite.flaechen) {
-            k.rechteck(f.rechteck);
-            k.vorzeichenzahl(f.prozent);
+    DateiSicherSchreiben(pfad, [this](const Stueckschreiber &ausgabe) {
+        Kodierer k(ausgabe);
+        for (int i = 3; i >= 0; --i)
+            k.byte(static_cast<quint8>(kennung >> (8 * i)));
+        k.byte(static_cast<quint8>(version >> 8));
+        k.byte(static_cast<quint8>(version & 0xFF));
+        k.text(titel);
+        k.koordinate(papier.width());
+        k.koordinate(papier.height());
+        k.zahl(static_cast<quint64>(seiten.size()));
+        for (const Seite &seite : seiten) {
+            k.zahl(static_cast<quint64>(seite.flaechen.size()));
+            for (const Flaeche &f : seite.flaechen) {
+                k.rechteck(f.rechteck);
+                k.vorzeichenzahl(f.prozent);
+            }
+            k.zahl(static_cast<quint64>(seite.linien.size()));
+            for (const Strich &l : seite.linien) {
+                k.punkt(l.linie.p1());
+                k.punkt(l.linie.p2());
+                k.koordinate(l.breite);
+            }
+            k.zahl(static_cast<quint64>(seite.texte.size()));
+            for (const Element &e : seite.texte) {
+                k.punkt(e.a);
+                k.byte(static_cast<quint8>(e.ausrichtung));
+                k.text(e.text);
+                k.schrift(e.schrift);
+                k.rechteck(e.zelle);
+            }
+            k.weitergeben();
         }
-        k.zahl(static_cast<quint64>(seite.linien.size()));
-        for (const Strich &l : seite.linien) {
-            k.punkt(l.linie.p1());
-            k.punkt(l.linie.p2());
-            k.koordinate(l.breite);
-        }
-        k.zahl(static_cast<quint64>(seite.texte.size()));
-        for (const Element &e : seite.texte) {
-            k.punkt(e.a);
-            k.byte(static_cast<quint8>(e.ausrichtung));
-            k.text(e.text);
-            k.schrift(e.schrift);
-            k.rechteck(e.zelle);
-        }
-    }
-    DateiSicherSchreiben(pfad, k.bytes());
+        k.weitergeben(true);
+    });
 }
 
 Berichtsdokument Berichtsdokument::laden(const QString &pfad)

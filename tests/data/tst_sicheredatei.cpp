@@ -29,6 +29,7 @@ private slots:
     void rechteBleiben();
     void verknuepfungWirdGefolgt();
     void ordnerAlsZielWirdAbgewiesen();
+    void stueckweise();
 
 private:
     QString pfad(const QString &name) const { return m_dir->filePath(name); }
@@ -256,6 +257,37 @@ void TstSichereDatei::ordnerAlsZielWirdAbgewiesen()
     }
     QCOMPARE(lesen(pfad("A.CFG")), QByteArray("alt"));
     QVERIFY(QFileInfo(pfad("ORDNER.ASC")).isDir());
+}
+
+
+void TstSichereDatei::stueckweise()
+{
+    const QString ziel = pfad("STUECKE.DAT");
+    const QByteArray mitte(2 * 1024 * 1024, 'x');
+    DateiSicherSchreiben(ziel, [&mitte](const Stueckschreiber &schreiben) {
+        schreiben("eins,");
+        schreiben(mitte);
+        schreiben(",drei");
+    });
+    QCOMPARE(lesen(ziel), "eins," + mitte + ",drei");
+
+    // The producer fails after a piece: the file stays as it was, the exception goes on.
+    anlegen(ziel, "alt");
+    QVERIFY_THROWS_EXCEPTION(Fehler, DateiSicherSchreiben(ziel, [](const Stueckschreiber &schreiben) {
+                                 schreiben("halb");
+                                 throw Fehler(QStringLiteral("abgebrochen"));
+                             }));
+    QCOMPARE(lesen(ziel), QByteArray("alt"));
+    QCOMPARE(fremde(m_dir->path(), {"STUECKE.DAT"}), QStringList());
+
+    // The disk is full at the second piece (after creating and the first write): the same.
+    SicheresSchreiben::fehlerErzwingen(3, ENOSPC);
+    QVERIFY_THROWS_EXCEPTION(SchreibFehler, DateiSicherSchreiben(ziel, [](const Stueckschreiber &schreiben) {
+                                 schreiben("eins");
+                                 schreiben("zwei");
+                             }));
+    QCOMPARE(lesen(ziel), QByteArray("alt"));
+    QCOMPARE(fremde(m_dir->path(), {"STUECKE.DAT"}), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstSichereDatei)

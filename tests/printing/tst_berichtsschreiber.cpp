@@ -30,6 +30,7 @@ private slots:
     void rtfKodieren();
     void rtfZeilen();
     void dateiUndPdf();
+    void dateiGenau_data();
     void dateiGenau();
     void dateiAbgeschnitten();
     void zoom_data();
@@ -327,9 +328,26 @@ bool gleicheBits(const QRectF &a, const QRectF &b)
 
 } // namespace
 
+void TstBerichtsschreiber::dateiGenau_data()
+{
+    QTest::addColumn<int>("seitenDazu");
+    QTest::newRow("Vorlage") << 0;
+    // Some megabytes of new texts and numbers: the file is written in several pieces.
+    QTest::newRow("in mehreren Stücken") << 150;
+}
+
 void TstBerichtsschreiber::dateiGenau()
 {
-    const Berichtsdokument dok = mustervorlage();
+    QFETCH(int, seitenDazu);
+    Berichtsdokument dok = mustervorlage();
+    for (int n = 0; n < seitenDazu; ++n) {
+        Seite seite;
+        for (int i = 0; i < 300; ++i)
+            seite.texte << Element{QPointF(1.0 + i / 1000.0, n + i / 300.0), Ausrichtung::Links,
+                                   QStringLiteral("Zeile %1 der Seite %2 – Schütze").arg(i).arg(n), Schrift(),
+                                   QRectF(n, i, 1.5, 0.25)};
+        dok.seiten << seite;
+    }
     QTemporaryDir dir;
     const QString datei = dir.filePath(QStringLiteral("bericht.druck"));
     dok.speichern(datei);
