@@ -259,6 +259,17 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     s.neueZeile();
     l.kopf();
     QString letzter;
+    // A team starts after a blank line and counts once in each section it is listed in.
+    const auto teamzeile = [&](const Berichtszeile &z) {
+        if (z.mannschaft() != letzter) {
+            l.leerzeile();
+            ++erg.mannschaften;
+            letzter = z.mannschaft();
+        }
+        if (s.zeilenUebrig() < 3)
+            l.NeueSeiteMitKopf();
+        s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
+    };
     std::optional<Fortschritt> fortschritt;
     QList<Berichtszeile> unvollstaendig;
     Berichtsabfrage::lesen(
@@ -274,14 +285,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
             }
             if (z.mannschaft().isEmpty() || gefordert != groesse)
                 return;
-            if (z.mannschaft() != letzter) {
-                l.leerzeile();
-                ++erg.mannschaften;
-                letzter = z.mannschaft();
-            }
-            if (s.zeilenUebrig() < 3)
-                l.NeueSeiteMitKopf();
-            s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
+            teamzeile(z);
         });
 
     // 4, 5: incomplete teams
@@ -297,14 +301,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     for (const Berichtszeile &z : std::as_const(unvollstaendig)) {
         fortschritt->weiter();
         erg.fehler = true;
-        if (z.mannschaft() != letzter) {
-            l.leerzeile();
-            ++erg.mannschaften;
-            letzter = z.mannschaft();
-        }
-        if (s.zeilenUebrig() < 3)
-            l.NeueSeiteMitKopf();
-        s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
+        teamzeile(z);
     }
 
     // 6: every start by member
