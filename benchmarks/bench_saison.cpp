@@ -204,9 +204,10 @@ void Uebergabeprotokoll_Vorschau(benchmark::State &state)
     // The floor: the protocol's queries (teams, then starts by member), read as it reads them.
     bericht(state, &TDruckForm::bt_Einzel, [] {
         qsizetype zeilen = 0;
+        Rueckmeldung still;
         for (const QString &ordnung : {QStringLiteral(" ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr"),
                                        QStringLiteral(" ORDER BY M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH,E.Disziplin")})
-            Berichtsabfrage::lesen(DataModule1->co_Skarbel(), DataModule1->AktIdent, ordnung, [](qsizetype) {},
+            Berichtsabfrage::lesen(DataModule1->co_Skarbel(), DataModule1->AktIdent, ordnung, still,
                                    [&zeilen](const Berichtszeile &) { ++zeilen; });
         benchmark::DoNotOptimize(zeilen);
     });

@@ -264,6 +264,10 @@ void DateiSicherSchreiben(const QString &pfad, const std::function<void(const St
 
 void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)
 {
+    if (dateien.size() == 1) {
+        DateiSicherSchreiben(dateien.front().pfad, dateien.front().inhalt);
+        return;
+    }
     QStringList ziele;
     for (const Schreibauftrag &d : dateien) {
         ziele << zielpfad(d.pfad);
@@ -279,17 +283,6 @@ void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)
         } catch (const Systemfehler &f) {
             throw SchreibFehler(dateien.at(i).pfad, SystemfehlerText(f.nummer));
         }
-    }
-
-    if (dateien.size() == 1) {
-        try {
-            umbenennen(neu.front()->name(), ziele.front());
-        } catch (const Systemfehler &f) {
-            throw SchreibFehler(dateien.front().pfad, SystemfehlerText(f.nummer));
-        }
-        neu.front()->uebergeben();
-        ordnerSynchronisieren(ziele.front());
-        return;
     }
 
     // Several files: the old ones are kept aside until all new ones are in place, so a

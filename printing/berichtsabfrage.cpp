@@ -4,6 +4,7 @@
 #include "database.h"
 #include "direktlesen.h"
 #include "fehler.h"
+#include "fortschritt.h"
 #include "schtools.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -215,17 +217,24 @@ void lesen(Database &db, const QString &spalten, int ident, const QString &zusat
     lesenMitAnzahl(db, spalten, ident, zusatz, {}, zeile);
 }
 
-void lesen(Database &db, int ident, const QString &zusatz, const std::function<void(qsizetype)> &anzahl,
+void lesen(Database &db, int ident, const QString &zusatz, Rueckmeldung &rueckmeldung,
            const std::function<void(const Berichtszeile &)> &zeile)
 {
-    lesenMitAnzahl(db, Spalten, ident, zusatz, anzahl, zeile);
+    std::optional<Fortschritt> fortschritt;
+    lesenMitAnzahl(
+        db, Spalten, ident, zusatz, [&](qsizetype anzahl) { fortschritt.emplace(rueckmeldung, anzahl); },
+        [&](const Berichtszeile &z) {
+            fortschritt->weiter();
+            zeile(z);
+        });
 }
 
 QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz)
 {
     QList<Berichtszeile> zeilen;
-    lesen(db, ident, zusatz, [&zeilen](qsizetype anzahl) { zeilen.reserve(anzahl); },
-          [&zeilen](const Berichtszeile &z) { zeilen << z; });
+    lesenMitAnzahl(
+        db, Spalten, ident, zusatz, [&zeilen](qsizetype anzahl) { zeilen.reserve(anzahl); },
+        [&zeilen](const Berichtszeile &z) { zeilen << z; });
     return zeilen;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 class Database;
+class Rueckmeldung;
 
 // One start of the current event as the report query yields it: the start joined with its
 // member, discipline and class.
@@ -52,9 +53,9 @@ extern const QString Quelle;
 
 // Runs the report query + zusatz with the event bound and reads every row.
 QList<Berichtszeile> lesen(Database &db, int ident, const QString &zusatz);
-// The same rows handed to zeile one at a time, their number to anzahl before the first: for
-// a report that goes through them once. The row object is reused (copy what is kept).
-void lesen(Database &db, int ident, const QString &zusatz, const std::function<void(qsizetype anzahl)> &anzahl,
+// The same rows handed to zeile one at a time, for a report that goes through them once; the
+// progress bar counts them. The row object is reused (copy what is kept).
+void lesen(Database &db, int ident, const QString &zusatz, Rueckmeldung &rueckmeldung,
            const std::function<void(const Berichtszeile &)> &zeile);
 // The same rows with only the columns given (some of Spalten, named as there), handed to
 // zeile one at a time, for a report that needs less of a row: the fields of other columns

@@ -8,8 +8,6 @@
 #include "schtools.h"
 #include "seitenrahmen.h"
 
-#include <optional>
-
 namespace {
 
 struct Spalte
@@ -190,16 +188,13 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
 
     // Both parts are printed as read: the starts of a big club are not kept once more as rows.
     // Team discipline NULL (not the empty text) is in neither part.
-    std::optional<Fortschritt> fortschritt;
     bool erste = true;
     QString letzter;
     Berichtsabfrage::lesen(
         dm.co_Skarbel(), dm.AktIdent,
         QStringLiteral(" AND E.MDisziplin <> ''\r\n AND E.Disziplin IS NOT NULL\r\n"
                        " ORDER BY E.MDisziplin,E.MKlasse,E.MannschNr,E.Ergebnis DESC"),
-        [&](qsizetype anzahl) { fortschritt.emplace(r, anzahl); },
-        [&](const Berichtszeile &z) {
-            fortschritt->weiter();
+        r, [&](const Berichtszeile &z) {
             if (erste || z.mannschaft() != letzter) {
                 s.druckeLinks(QStringLiteral(" "), s.abschnittLinks());
                 s.neueZeile();
@@ -227,9 +222,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
         dm.co_Skarbel(), dm.AktIdent,
         QStringLiteral(" AND (E.MDisziplin = ''\r\n  OR  E.Disziplin IS NULL)\r\n AND (E.Abmeldung = 'N'\r\n"
                        "  OR  E.Abmeldung IS NULL)\r\n ORDER BY E.Disziplin,E.EKlasse,M.Name COLLATE DEUTSCH,M.Vorname COLLATE DEUTSCH"),
-        [&](qsizetype anzahl) { fortschritt.emplace(r, anzahl); },
-        [&](const Berichtszeile &z) {
-            fortschritt->weiter();
+        r, [&](const Berichtszeile &z) {
             QString name;
             QString alter;
             if (anfang.neu(z)) {

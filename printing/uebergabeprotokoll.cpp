@@ -167,7 +167,7 @@ std::optional<Berichtszeile> Uebergabeprotokoll::ersteTeamzeile() const
 {
     std::optional<Berichtszeile> erste;
     Berichtsabfrage::lesen(
-        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften, [](qsizetype) {},
+        m_dm.co_Skarbel(), Berichtsabfrage::Spalten, m_dm.AktIdent, ordnungMannschaften,
         [&erste](const Berichtszeile &z) {
             if (!erste)
                 erste = z;
@@ -270,13 +270,9 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
             l.NeueSeiteMitKopf();
         s.druckeZeile(zeile(Berichtsabfrage::NameVorname(z), alter(z), z));
     };
-    std::optional<Fortschritt> fortschritt;
     QList<Berichtszeile> unvollstaendig;
     Berichtsabfrage::lesen(
-        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften,
-        [&](qsizetype anzahl) { fortschritt.emplace(m_rueckmeldung, anzahl); },
-        [&](const Berichtszeile &z) {
-            fortschritt->weiter();
+        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften, m_rueckmeldung, [&](const Berichtszeile &z) {
             const int gefordert = geforderteGroesse(z.mDisziplin, z.mKlasse);
             const int groesse = mannschaftsgroesse(z);
             if (gefordert > 0 && gefordert != groesse) {
@@ -289,7 +285,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
         });
 
     // 4, 5: incomplete teams
-    fortschritt.emplace(m_rueckmeldung, unvollstaendig.size());
+    Fortschritt fortschritt(m_rueckmeldung, unvollstaendig.size());
     if (s.zeilenUebrig() < 6)
         l.NeueSeiteOhneKopf();
     s.neueZeile();
@@ -299,7 +295,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     l.kopf();
     letzter.clear();
     for (const Berichtszeile &z : std::as_const(unvollstaendig)) {
-        fortschritt->weiter();
+        fortschritt.weiter();
         erg.fehler = true;
         teamzeile(z);
     }
@@ -315,10 +311,7 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     Berichtsabfrage::Mitgliedsanfang anfang;
     // Printed as read: the starts of a big club are not kept once more as rows.
     Berichtsabfrage::lesen(
-        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungNamen,
-        [&](qsizetype anzahl) { fortschritt.emplace(m_rueckmeldung, anzahl); },
-        [&](const Berichtszeile &z) {
-            fortschritt->weiter();
+        m_dm.co_Skarbel(), m_dm.AktIdent, ordnungNamen, m_rueckmeldung, [&](const Berichtszeile &z) {
             QString name;
             QString jahre;
             if (anfang.neu(z)) {
