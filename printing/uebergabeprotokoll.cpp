@@ -274,14 +274,14 @@ Protokollergebnis Uebergabeprotokoll::drucken(Berichtsschreiber &s, bool aufPapi
     Berichtsabfrage::lesen(
         m_dm.co_Skarbel(), m_dm.AktIdent, ordnungMannschaften, m_rueckmeldung, [&](const Berichtszeile &z) {
             const int gefordert = geforderteGroesse(z.mDisziplin, z.mKlasse);
+            const bool imTeam = !z.mannschaft().isEmpty();
+            if (gefordert <= 0 && !imTeam)
+                return; // a single starter: no team to count
             const int groesse = mannschaftsgroesse(z);
-            if (gefordert > 0 && gefordert != groesse) {
+            if (gefordert > 0 && gefordert != groesse)
                 unvollstaendig << z;
-                return;
-            }
-            if (z.mannschaft().isEmpty() || gefordert != groesse)
-                return;
-            teamzeile(z);
+            else if (imTeam && gefordert == groesse)
+                teamzeile(z);
         });
 
     // 4, 5: incomplete teams

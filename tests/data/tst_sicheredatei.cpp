@@ -259,7 +259,6 @@ void TstSichereDatei::ordnerAlsZielWirdAbgewiesen()
     QVERIFY(QFileInfo(pfad("ORDNER.ASC")).isDir());
 }
 
-
 void TstSichereDatei::stueckweise()
 {
     const QString ziel = pfad("STUECKE.DAT");
