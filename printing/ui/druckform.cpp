@@ -173,6 +173,16 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     rechts->addWidget(li_DruckAnzahlSeiten);
     rechts->addWidget(bt_Vor);
     pc_Druck->addTab(ts_Drucken, QStringLiteral("Drucken"));
+    // Only the page in front claims room: the preview's column of controls is taller than the
+    // choice of lists, which would otherwise scroll in a small window.
+    const auto vordereSeiteZaehlt = [this] {
+        for (int i = 0; i < pc_Druck->count(); ++i) {
+            const auto politik = i == pc_Druck->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            pc_Druck->widget(i)->setSizePolicy(politik, politik);
+        }
+    };
+    vordereSeiteZaehlt();
+    connect(pc_Druck, &QTabWidget::currentChanged, this, vordereSeiteZaehlt);
 
     connect(sb_Druckvorschau, &Seitenansicht::ansichtGeaendert, this, &TDruckForm::FilePreviewChange);
     connect(sb_Zoom, &QSlider::valueChanged, this, &TDruckForm::sb_ZoomChange);

@@ -5,6 +5,7 @@
 
 #include "austauschkontext.h"
 #include "dialoge.h"
+#include "druckform.h"
 #include "shellumgebung.h"
 #include "startdateneinlesen.h"
 
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOptionToolBox>
 #include <QTableView>
 #include <QToolBox>
@@ -86,6 +88,7 @@ private slots:
     void formulare_data();
     void formulare();
     void groesseNachFormularen();
+    void druckauswahlRolltNicht();
     void outlookUeberschriften();
 
 private:
@@ -186,6 +189,34 @@ void TstFenstergroesse::groesseNachFormularen()
     QVERIFY(h->close());
     QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Width"), QString()), QStringLiteral("640"));
     QCOMPARE(m_u->ini().lesen(QStringLiteral("Speziell"), QStringLiteral("Height"), QString()), QStringLiteral("480"));
+}
+
+// The choice of lists fits the first-start window: the taller preview page, not in front,
+// claims no room; in front, it gets what it needs again.
+void TstFenstergroesse::druckauswahlRolltNicht()
+{
+    THauptForm *h = starten(QSize(640, 480));
+    h->mi_Ergebnislisten->trigger();
+    auto *f = qobject_cast<TDruckForm *>(h->formularVorne());
+    QVERIFY(f);
+    auto *rolle = qobject_cast<QScrollArea *>(f->parentWidget()->parentWidget()->parentWidget());
+    QVERIFY(rolle);
+    // A changed size claim travels up one layout per pass.
+    const auto auslegen = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    };
+    auslegen();
+    QCOMPARE(f->pc_Druck->currentWidget(), f->ts_Ergebnisse);
+    QCOMPARE(rolle->verticalScrollBar()->maximum(), 0);
+    QVERIFY(f->ts_Ergebnisse->height() >= f->ts_Ergebnisse->minimumSizeHint().height());
+
+    f->pc_Druck->setCurrentWidget(f->ts_Drucken);
+    auslegen();
+    QVERIFY(f->ts_Drucken->height() >= f->ts_Drucken->minimumSizeHint().height());
+    f->pc_Druck->setCurrentWidget(f->ts_Ergebnisse);
+    auslegen();
+    QCOMPARE(rolle->verticalScrollBar()->maximum(), 0);
 }
 
 // The page buttons of the outlook bar show their captions whole: the style draws a caption
