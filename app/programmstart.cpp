@@ -2,6 +2,7 @@
 
 #include "aktionswaechter.h"
 #include "datamodule.h"
+#include "dialoge.h"
 #include "formulargestalten.h"
 #include "hauptform.h"
 #include "settings.h"
@@ -32,6 +33,8 @@ Programmstart::Programmstart()
     }
     m_haupt = new THauptForm;
     m_haupt->show();
+    if (!m_datenmodul->Sperrhinweis().isEmpty())
+        Dialoge::warnung(m_haupt, m_datenmodul->Sperrhinweis());
     Geschuetzt(m_haupt, [this] { m_haupt->OptionenFormAnlegen(); });
 }
 

@@ -3,11 +3,13 @@
 #include "dataset.h"
 #include "dateisperre.h"
 #include "fehler.h"
+#include "kennungssperre.h"
 #include "programmordner.h"
 #include "schema.h"
 #include "schtools.h"
 #include "settings.h"
 #include "sqlitetext.h"
+#include "systemfehler.h"
 
 #include <QDate>
 #include <QDir>
@@ -91,7 +93,7 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
     try {
         m_db.oeffnen(pfad);
     } catch (...) {
-        m_sperre.reset();
+        SperrenFreigeben();
         throw;
     }
     // SQLite takes an empty file, or another program's database, for a database of its own:
@@ -105,7 +107,7 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
     }
     if (!fehlend.isEmpty()) {
         m_db.schliessen();
-        m_sperre.reset();
+        SperrenFreigeben();
         throw DatenbankFehler(QStringLiteral("Die Datei „%1“ ist keine Datenbank dieses Programms.\nEs fehlen die Tabellen %2.")
                                   .arg(QDir::toNativeSeparators(pfad), fehlend.join(QStringLiteral(", "))));
     }
@@ -113,29 +115,52 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
 
 void TDataModule1::DatenbankSperren(const QString &pfad)
 {
-    const QString sperrdatei = pfad + QStringLiteral(".lock");
-    if (m_sperre && m_sperre->sperrdatei() == sperrdatei)
+    // Every path to the file (a symbolic link, a link to its folder) leads to one lock file,
+    // beside the file itself.
+    const QString echt = QFileInfo(pfad).canonicalFilePath();
+    const QString datei = echt.isEmpty() ? QFileInfo(pfad).absoluteFilePath() : echt;
+    if (datei == m_gesperrteDatei)
         return; // the database this module already works on
-    auto sperre = std::make_unique<Dateisperre>(sperrdatei);
-    switch (sperre->nehmen()) {
-    case Dateisperre::Ergebnis::Gesperrt:
-        m_sperre = std::move(sperre);
-        return;
-    case Dateisperre::Ergebnis::Belegt:
-        throw DatenbankGesperrt(
+    SperrenFreigeben();
+    const auto gesperrt = [&pfad] {
+        return DatenbankGesperrt(
             QStringLiteral("Die Datenbank „%1“ wird bereits von einem anderen laufenden Programm benutzt.\n"
                            "Bitte beenden Sie das andere Programm und starten Sie dieses danach erneut.")
                 .arg(QDir::toNativeSeparators(pfad)));
-    case Dateisperre::Ergebnis::KeinSchreibrecht:
-        // A folder nobody may write to: no program can change the database there, so
-        // there is nothing to guard.
-        m_sperre.reset();
-        return;
-    case Dateisperre::Ergebnis::Fehler:
-        break;
-    }
-    throw DatenbankFehler(QStringLiteral("Die Sperrdatei „%1“ der Datenbank kann nicht angelegt werden.")
-                              .arg(QDir::toNativeSeparators(sperrdatei)));
+    };
+    auto sperrdatei = std::make_unique<Dateisperre>(datei + QStringLiteral(".lock"));
+    const Dateisperre::Ergebnis ueberDatei = sperrdatei->nehmen();
+    if (ueberDatei == Dateisperre::Ergebnis::Belegt)
+        throw gesperrt();
+    // The lock on the file's own identity meets a second program that came by a hard link
+    // or by another path to the same share.
+    auto kennung = std::make_unique<Kennungssperre>(datei);
+    const Kennungssperre::Ergebnis ueberKennung = kennung->nehmen();
+    if (ueberKennung == Kennungssperre::Ergebnis::Belegt)
+        throw gesperrt();
+    if (ueberDatei == Dateisperre::Ergebnis::Gesperrt)
+        m_sperre = std::move(sperrdatei);
+    if (ueberKennung == Kennungssperre::Ergebnis::Gesperrt)
+        m_kennungssperre = std::move(kennung);
+    m_gesperrteDatei = datei;
+    // A lock file that cannot be made while no other program holds the database (a full
+    // disk, a folder gone strange): the database opens all the same. Only when neither
+    // lock could be taken is the officer told, as nothing then keeps a second program off.
+    // A folder nobody may write to needs no lock: no program can change the database there.
+    if (ueberDatei == Dateisperre::Ergebnis::Fehler && !m_kennungssperre)
+        m_sperrhinweis = QStringLiteral("Die Sperrdatei „%1“ der Datenbank kann nicht angelegt werden: %2\n"
+                                        "Die Datenbank ist geöffnet, aber nicht gegen ein zweites Programm gesperrt. "
+                                        "Bitte arbeiten Sie nur mit diesem Programm an ihr.")
+                             .arg(QDir::toNativeSeparators(datei + QStringLiteral(".lock")),
+                                  SystemfehlerText(sperrdatei->fehlernummer()));
+}
+
+void TDataModule1::SperrenFreigeben()
+{
+    m_sperre.reset();
+    m_kennungssperre.reset();
+    m_gesperrteDatei.clear();
+    m_sperrhinweis.clear();
 }
 
 void TDataModule1::DatenbankAktualisieren()

@@ -11,6 +11,7 @@
 
 class Dataset;
 class Dateisperre;
+class Kennungssperre;
 class TSettings;
 
 // Another running program works on the database: this one must not open it and ends.
@@ -61,10 +62,13 @@ public:
     static QString ProgrammVersion();
 
     // Creation steps, public for the tests.
-    // Opens the database and takes its lock (a lock file beside it), so one program works
-    // on a database at a time. A lock whose program has ended (a crash) is taken over; a
-    // lock held by a running program raises DatenbankGesperrt naming the database.
+    // Opens the database and takes its locks (a lock file beside it and a lock on the file's
+    // own identity), so one program works on a database at a time, whatever path leads to
+    // it. A lock whose program has ended (a crash) is taken over; a lock held by a running
+    // program raises DatenbankGesperrt naming the database.
     void DatenbankOeffnen(const QString &dateiname, const QString &ordner = QString());
+    // Empty, or why the database opened without a lock against a second program.
+    const QString &Sperrhinweis() const { return m_sperrhinweis; }
     void DatenbankAktualisieren();
     void VereinLesen();
     void DatenordnerBereinigen();
@@ -100,9 +104,14 @@ private:
 
     void StammtabellenOeffnen();
     void DatenbankSperren(const QString &pfad);
+    void SperrenFreigeben();
 
     TSettings &m_settings;
-    std::unique_ptr<Dateisperre> m_sperre; // before the connection, so it is released after it
+    // Before the connection, so they are released after it.
+    std::unique_ptr<Dateisperre> m_sperre;
+    std::unique_ptr<Kennungssperre> m_kennungssperre;
+    QString m_gesperrteDatei;
+    QString m_sperrhinweis;
     Database m_db;
     TKemtSettings m_einstellungen;
     Stammtabelle m_talbrix;

@@ -74,10 +74,17 @@ Dateisperre::~Dateisperre()
     }
 }
 
+Dateisperre::Ergebnis Dateisperre::fehlschlag(int fehlernummer)
+{
+    m_fehlernummer = fehlernummer;
+    return Ergebnis::Fehler;
+}
+
 Dateisperre::Ergebnis Dateisperre::nehmen()
 {
     if (m_fd >= 0 || m_ersatz)
         return Ergebnis::Gesperrt;
+    m_fehlernummer = 0;
     const QByteArray name = QFile::encodeName(m_sperrdatei);
     // A lock taken on a file that its holder removed in the meantime counts for nothing:
     // then the file is opened anew.
@@ -89,11 +96,11 @@ Dateisperre::Ergebnis Dateisperre::nehmen()
             // there can still be locked, opened for reading.
             fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
             if (fd < 0)
-                return ohneSchreibrecht(errno) || errno == ENOENT ? Ergebnis::KeinSchreibrecht : Ergebnis::Fehler;
+                return ohneSchreibrecht(errno) || errno == ENOENT ? Ergebnis::KeinSchreibrecht : fehlschlag(errno);
             nurLesend = true;
         }
         if (fd < 0)
-            return Ergebnis::Fehler;
+            return fehlschlag(errno);
         int r;
         do {
             r = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -103,7 +110,7 @@ Dateisperre::Ergebnis Dateisperre::nehmen()
             ::close(fd);
             if (fehler == EWOULDBLOCK)
                 return Ergebnis::Belegt;
-            return ohneSperren(fehler) ? mitQLockFile() : Ergebnis::Fehler;
+            return ohneSperren(fehler) ? mitQLockFile() : fehlschlag(fehler);
         }
         struct stat offen {};
         struct stat imOrdner {};
@@ -125,16 +132,15 @@ Dateisperre::Ergebnis Dateisperre::nehmen()
                                   QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + '\n' +
                                   QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
                                   QSysInfo::bootUniqueId() + '\n';
-        if (::ftruncate(fd, 0) != 0 || !allesSchreiben(fd, inhalt)) {
-            const int fehler = errno;
-            ::unlink(name.constData());
-            ::close(fd);
-            return ohneSchreibrecht(fehler) ? Ergebnis::KeinSchreibrecht : Ergebnis::Fehler;
-        }
+        // The text only informs: the lock holds without it (a full disk). A text broken
+        // off half way is emptied, so no later start reads a strange host from it.
+        if (::ftruncate(fd, 0) == 0 && !allesSchreiben(fd, inhalt))
+            (void)::ftruncate(fd, 0);
         m_fd = fd;
         return Ergebnis::Gesperrt;
     }
-    return Ergebnis::Fehler;
+    // The file vanished under every try: other programs keep taking and releasing it.
+    return fehlschlag(EBUSY);
 }
 
 Dateisperre::Ergebnis Dateisperre::mitQLockFile()
@@ -149,6 +155,6 @@ Dateisperre::Ergebnis Dateisperre::mitQLockFile()
     switch (sperre->error()) {
     case QLockFile::LockFailedError: return Ergebnis::Belegt;
     case QLockFile::PermissionError: return Ergebnis::KeinSchreibrecht;
-    default: return Ergebnis::Fehler;
+    default: return fehlschlag(errno != 0 ? errno : EIO);
     }
 }

@@ -16,6 +16,9 @@ class QLockFile;
 // A lock file written on another computer counts as held, whether or not its program
 // still runs, as with QLockFile: it is removed by hand after a crash there.
 //
+// The lock holds once it is taken, whether or not its text could be written (a full disk):
+// the text only informs.
+//
 // Unlike QLockFile it does not wait for the disk to confirm the written file (fdatasync): a
 // lock lives only as long as its program, and the wait delayed every start. Where the file
 // system offers no such locks, QLockFile does the work.
@@ -26,7 +29,7 @@ public:
         Gesperrt,         // this object holds the lock
         Belegt,           // another program (or object) holds it
         KeinSchreibrecht, // the folder may not be written to: nobody can lock, or change, the file
-        Fehler,           // the lock file could not be made
+        Fehler,           // the lock file could not be made or locked; fehlernummer() says why
     };
 
     explicit Dateisperre(QString sperrdatei);
@@ -36,11 +39,15 @@ public:
 
     Ergebnis nehmen();
     const QString &sperrdatei() const { return m_sperrdatei; }
+    // The reason (errno) of the last Fehler; 0 otherwise.
+    int fehlernummer() const { return m_fehlernummer; }
 
 private:
     Ergebnis mitQLockFile();
+    Ergebnis fehlschlag(int fehlernummer);
 
     QString m_sperrdatei;
     int m_fd = -1;
+    int m_fehlernummer = 0;
     std::unique_ptr<QLockFile> m_ersatz;
 };

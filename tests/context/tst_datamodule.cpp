@@ -6,6 +6,8 @@
 #include "schema.h"
 #include "settings.h"
 #include "sicheredatei.h"
+#include "kleinerdatentraeger.h"
+#include "programmordner.h"
 #include "testumgebung.h"
 
 #include <QDate>
@@ -14,6 +16,7 @@
 
 #include <cerrno>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +53,10 @@ private slots:
     void listenDateienWerdenGeloescht();
     void zweitesDatenmodulWirdAbgewiesen();
     void sperreEinesBeendetenProgrammsWirdUebernommen();
+    void zweiterWegZurDatenbank_data();
+    void zweiterWegZurDatenbank();
+    void sperreOhneSperrdatei_data();
+    void sperreOhneSperrdatei();
 
 private:
     static int einstellung(Database &db, const char *bereich, const char *name)
@@ -575,6 +582,144 @@ void TstDataModule::sperreEinesBeendetenProgrammsWirdUebernommen()
     TDataModule1 dm(settings);
     dm.DataModuleCreate();
     QVERIFY(dm.co_Skarbel().istOffen());
+}
+
+void TstDataModule::zweiterWegZurDatenbank_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("symbolische Verknüpfung auf die Datei") << "dateilink";
+    QTest::newRow("symbolische Verknüpfung auf den Ordner") << "ordnerlink";
+    QTest::newRow("harte Verknüpfung") << "hardlink";
+    QTest::newRow("derselbe Ordner an zweiter Stelle eingehängt") << "einhaengen";
+}
+
+// A second program folder whose database is the first one's, by whatever path: the second
+// start is refused as for the same path, and the first goes on working.
+void TstDataModule::zweiterWegZurDatenbank()
+{
+    QFETCH(QString, weg);
+    TestUmgebung umgebung;
+    TSettings settings("SKARBEL");
+    TDataModule1 erstes(settings, "erstes");
+    erstes.DataModuleCreate();
+
+    QTemporaryDir zweiterOrdner;
+    QVERIFY(zweiterOrdner.isValid());
+    QString ordner = zweiterOrdner.path();
+    const QString db = umgebung.datenbankPfad();
+    bool eingehaengt = false;
+    if (weg == "dateilink") {
+        QVERIFY(QFile::link(db, ordner + "/Skarbel.mdb"));
+    } else if (weg == "ordnerlink") {
+        QVERIFY(QFile::link(umgebung.ordner() + "DB", ordner + "/DB"));
+        ordner += "/DB";
+    } else if (weg == "hardlink") {
+        QCOMPARE(::link(QFile::encodeName(db).constData(), QFile::encodeName(ordner + "/Skarbel.mdb").constData()), 0);
+    } else {
+        if (::mount(QFile::encodeName(umgebung.ordner() + "DB").constData(), QFile::encodeName(ordner).constData(),
+                    nullptr, MS_BIND, nullptr) != 0)
+            QSKIP("binding a folder to a second place needs root where mounting is allowed");
+        eingehaengt = true;
+    }
+    const QString zweiterPfad = QDir::toNativeSeparators(ordner + "/Skarbel.mdb");
+    {
+        TDataModule1 zweites(settings, "zweites");
+        try {
+            zweites.DatenbankOeffnen("Skarbel.mdb", ordner);
+            if (eingehaengt)
+                ::umount2(QFile::encodeName(zweiterOrdner.path()).constData(), MNT_DETACH);
+            QFAIL(qPrintable("a second data module opened the database in use through " + zweiterPfad));
+        } catch (const DatenbankGesperrt &f) {
+            QVERIFY2(f.meldung().contains(zweiterPfad) && f.meldung().contains("wird bereits"), qPrintable(f.meldung()));
+        }
+        QVERIFY(!zweites.co_Skarbel().istOffen());
+    }
+    if (eingehaengt)
+        QCOMPARE(::umount2(QFile::encodeName(zweiterOrdner.path()).constData(), MNT_DETACH), 0);
+    // The refused one took nothing from the first.
+    erstes.FuehreSqlAus("INSERT INTO VEREIN (VereinNr) VALUES ('4711')");
+    TDataModule1 drittes(settings, "drittes");
+    QVERIFY_THROWS_EXCEPTION(DatenbankGesperrt, drittes.DataModuleCreate());
+}
+
+void TstDataModule::sperreOhneSperrdatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<bool>("mitHinweis");
+    // The program folder on a full file system: the lock file is made, its text cannot be written.
+    QTest::newRow("Datenträger voll") << "voll" << false;
+    // The lock file cannot be made at all: the lock on the database file holds alone.
+    QTest::newRow("Sperrdatei nicht anlegbar") << "ordner" << false;
+    // Neither lock can be taken: the database opens, and the officer is told why it is unguarded.
+    QTest::newRow("keine Sperre möglich") << "keine" << true;
+}
+
+// The database opens and is guarded whenever a lock can be taken; a second program is kept off.
+void TstDataModule::sperreOhneSperrdatei()
+{
+    QFETCH(QString, art);
+    QFETCH(bool, mitHinweis);
+    std::unique_ptr<TestUmgebung> umgebung;
+    KleinerDatentraeger datentraeger(512);
+    QString db;
+    if (art == "voll") {
+        if (!datentraeger.bereit())
+            QSKIP(qPrintable(datentraeger.grund()));
+        Programmordner::setzen(datentraeger.ordner());
+        QVERIFY(QDir().mkpath(datentraeger.ordner() + "DB"));
+        db = datentraeger.ordner() + "DB/Skarbel.mdb";
+        Database anlegen("anlegen");
+        anlegen.neuAnlegen(db);
+        Schema::datentabellenAnlegen(anlegen);
+        anlegen.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES ('1', 'Huber')");
+    } else {
+        umgebung = std::make_unique<TestUmgebung>();
+        db = umgebung->datenbankPfad();
+    }
+    const auto programmordnerZurueck = qScopeGuard([&] {
+        if (!umgebung)
+            Programmordner::setzen(QString());
+    });
+    TSettings settings("SKARBEL");
+    if (art == "voll") {
+        // Once with room, so the settings and the INI file are there; then the disk fills up.
+        {
+            TDataModule1 vorbereiten(settings, "vorbereiten");
+            vorbereiten.DataModuleCreate();
+        }
+        QFile fuellung(datentraeger.ordner() + "fuellung");
+        QVERIFY(fuellung.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fuellung.write(block) == block.size() && fuellung.flush()) {
+        }
+        fuellung.close();
+    } else {
+        QVERIFY(QDir().mkdir(db + ".lock"));
+        if (art == "keine") {
+            QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+            if (QFileInfo(db).isWritable())
+                QSKIP("this user may write every file, so the database file can always be locked");
+        }
+    }
+
+    TDataModule1 dm(settings, "erstes");
+    if (art == "keine")
+        dm.DatenbankOeffnen("Skarbel.mdb"); // a read-only database goes no further than opening
+    else
+        dm.DataModuleCreate();
+    QVERIFY(dm.co_Skarbel().istOffen());
+    if (art == "voll")
+        QCOMPARE(dm.co_Skarbel().wert("SELECT Name FROM MITGLIED").toString(), QStringLiteral("Huber"));
+    QCOMPARE(!dm.Sperrhinweis().isEmpty(), mitHinweis);
+    if (mitHinweis) {
+        QVERIFY2(dm.Sperrhinweis().contains(QDir::toNativeSeparators(db + ".lock")) &&
+                     dm.Sperrhinweis().contains("Unter diesem Namen besteht bereits ein Ordner."),
+                 qPrintable(dm.Sperrhinweis()));
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        return;
+    }
+    TDataModule1 zweites(settings, "zweites");
+    QVERIFY_THROWS_EXCEPTION(DatenbankGesperrt, zweites.DatenbankOeffnen("Skarbel.mdb"));
 }
 
 QTEST_GUILESS_MAIN(TstDataModule)

@@ -1,12 +1,17 @@
 #include "dateisperre.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +54,9 @@ private slots:
     void fremdeSperrdateiOhneSchreibrecht();
     void sperreEinesAnderenRechners_data();
     void sperreEinesAnderenRechners();
+    void textNichtSchreibbar_data();
+    void textNichtSchreibbar();
+    void fehlerNenntGrund();
 
 private:
     // The lock file's first line: the holder's process id.
@@ -109,7 +117,7 @@ void TstDateisperre::andererProzessHaeltSie()
         ::close(rohr[0]);
         Dateisperre sperre(m_datei);
         const char zeichen = sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt ? '1' : '0';
-        if (::write(rohr[1], &zeichen, 1) != 1)
+        if (::write(rohr[1], &zeichen, 1) != 1 || zeichen != '1')
             ::_exit(2);
         ::pause(); // holds the lock until killed
         ::_exit(0);
@@ -229,6 +237,69 @@ void TstDateisperre::sperreEinesAnderenRechners()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), inhalt); // left as it was
     }
+}
+
+void TstDateisperre::textNichtSchreibbar_data()
+{
+    QTest::addColumn<bool>("vollesGeraet");
+    // The file may not grow (a quota, a file size limit): the text fails after the file
+    // was emptied.
+    QTest::newRow("Datei darf nicht wachsen") << false;
+    // Every write ends in "no space left" (the lock file is a link to /dev/full).
+    QTest::newRow("Datenträger voll") << true;
+}
+
+// The lock holds when its text cannot be written: a second program is kept off, and once
+// the holder has ended, its lock file is taken over.
+void TstDateisperre::textNichtSchreibbar()
+{
+    QFETCH(bool, vollesGeraet);
+    if (vollesGeraet && !QFile::link(QStringLiteral("/dev/full"), m_datei))
+        QSKIP("no link to /dev/full");
+    int rohr[2];
+    QCOMPARE(::pipe(rohr), 0);
+    const pid_t kind = ::fork();
+    QVERIFY(kind >= 0);
+    if (kind == 0) {
+        ::close(rohr[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit grenze{0, 0};
+        if (!vollesGeraet && ::setrlimit(RLIMIT_FSIZE, &grenze) != 0)
+            ::_exit(2);
+        Dateisperre sperre(m_datei);
+        const char zeichen = sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt ? '1' : '0';
+        if (::write(rohr[1], &zeichen, 1) != 1 || zeichen != '1')
+            ::_exit(2);
+        ::pause(); // holds the lock until killed
+        ::_exit(0);
+    }
+    ::close(rohr[1]);
+    char zeichen = 0;
+    QCOMPARE(::read(rohr[0], &zeichen, 1), ssize_t(1));
+    ::close(rohr[0]);
+    QCOMPARE(zeichen, '1');
+    QVERIFY(QFileInfo::exists(m_datei));
+    if (!vollesGeraet)
+        QCOMPARE(QFileInfo(m_datei).size(), 0); // no text broken off half way
+    {
+        Dateisperre zweite(m_datei);
+        QCOMPARE(zweite.nehmen(), Dateisperre::Ergebnis::Belegt);
+    }
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(kind, &status, 0), kind);
+    Dateisperre danach(m_datei);
+    QCOMPARE(danach.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+}
+
+// A lock file that cannot be made says why.
+void TstDateisperre::fehlerNenntGrund()
+{
+    QVERIFY(QDir().mkdir(m_datei));
+    Dateisperre sperre(m_datei);
+    QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Fehler);
+    QCOMPARE(sperre.fehlernummer(), EISDIR);
+    QVERIFY(QFileInfo(m_datei).isDir()); // left as it was
 }
 
 QTEST_GUILESS_MAIN(TstDateisperre)
