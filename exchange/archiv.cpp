@@ -1,6 +1,7 @@
 #include "archiv.h"
 
 #include "fehler.h"
+#include "feldregeln.h"
 #include "sicheredatei.h"
 #include "zipfehler.h"
 
@@ -88,7 +89,7 @@ bool istReinerDateiname(const QString &name)
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == u'/' || c == u'\\' || c == u':' || Austauschformat::istSteuerzeichen(c))
             return false;
     }
     return true;

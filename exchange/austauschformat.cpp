@@ -1,41 +1,59 @@
 #include "austauschformat.h"
 
+#include "feldregeln.h"
 #include "fehler.h"
 #include "schtools.h"
 #include "win1252.h"
 
-#include <limits>
-
 namespace {
 
 using Austauschformat::Fundort;
-
-constexpr int smallintMin = std::numeric_limits<qint16>::min();
-constexpr int smallintMax = std::numeric_limits<qint16>::max();
-// The maximum results are DECIMAL(6,1); the file carries whole numbers.
-constexpr int ergebnisMax = 99999;
+using Austauschformat::Textfeld;
+using Austauschformat::Zahlfeld;
+namespace Felder = Austauschformat::Felder;
 
 QString ohneBlanks(const QString &text)
 {
     return getrimmt(text);
 }
 
-// A value holding the field separator or a line break would shift every following field
-// (or line) for the organiser's reader, so it is refused instead of written.
-const QString &ausgebbar(const QString &wert, const char *feld)
+// A value the reader would refuse (a separator, a control character, too long, no number
+// where one belongs) is refused here instead of written: the organiser's reader refuses it
+// as well, or worse, reads the following fields shifted.
+const QString &ausgebbar(const Textfeld &feld, const QString &wert)
 {
-    for (const QChar c : wert) {
-        if (c != u'|' && c != u'\r' && c != u'\n')
-            continue;
-        QString gezeigt = wert;
-        gezeigt.replace(u'\r', u' ').replace(u'\n', u' ');
-        throw Fehler(QStringLiteral("Der Wert „%1“ im Feld %2 kann nicht in eine Austauschdatei "
-                                    "geschrieben werden: %3")
-                         .arg(gezeigt, QString::fromUtf8(feld),
-                              c == u'|' ? QStringLiteral("das Zeichen „|“ trennt dort die Felder.")
-                                        : QStringLiteral("ein Zeilenumbruch trennt dort die Zeilen.")));
-    }
+    const QString verstoss = Austauschformat::ausgabeverstoss(feld, wert);
+    if (!verstoss.isEmpty())
+        throw Fehler(verstoss);
     return wert;
+}
+
+int ausgebbar(const Zahlfeld &feld, int wert)
+{
+    const QString verstoss = Austauschformat::ausgabeverstoss(feld, wert);
+    if (!verstoss.isEmpty())
+        throw Fehler(verstoss);
+    return wert;
+}
+
+// The member number is the key's tail; a member without one could not be told apart from
+// the next such member, nor found again by his starts.
+bool nenntKeinMitglied(const QString &schluessel)
+{
+    return Austauschformat::mitglNrAusSchluessel(schluessel).trimmed().isEmpty();
+}
+
+// The key "00" + number, checked as the reader takes it: within its width, and naming a
+// member.
+QString schluesselAusgebbar(const Textfeld &feld, const QString &orgMitglNr, const QString &mitglNr)
+{
+    const QString schluessel = Austauschformat::schluessel(orgMitglNr, mitglNr);
+    ausgebbar(feld, schluessel);
+    if (nenntKeinMitglied(ohneBlanks(schluessel)))
+        throw Fehler(QStringLiteral("Der Wert „%1“ im Feld %2 kann nicht in eine Austauschdatei geschrieben werden: "
+                                    "er ergibt keine Mitgliedsnummer.")
+                         .arg(Austauschformat::gezeigterWert(ohneBlanks(schluessel)), QString::fromUtf8(feld.name)));
+    return schluessel;
 }
 
 // Reads the fields of one line in order. Only fields that end in '|' exist: asking for
@@ -64,28 +82,33 @@ public:
         return feld;
     }
 
-    QString text(const char *spalte, int breite)
+    QString text(const Textfeld &regel)
     {
         const QString feld = naechstes();
-        if (feld.size() > breite)
+        if (!Austauschformat::passt(regel, feld))
             throw EingabeFehler(QStringLiteral("Der Wert „%1“ ist für das Feld %2 zu lang (höchstens %3 Zeichen).\n%4")
-                                    .arg(feld, QString::fromUtf8(spalte))
-                                    .arg(breite)
+                                    .arg(feld, QString::fromUtf8(regel.name))
+                                    .arg(regel.breite)
                                     .arg(m_ort.text()));
+        if (regel.ganzzahl)
+            Austauschformat::ganzzahl(feld, m_ort);
         return feld;
     }
 
-    int zahl(const char *spalte, int kleinste = smallintMin, int groesste = smallintMax)
+    int zahl(const Zahlfeld &regel)
     {
-        const QString feld = naechstes();
-        const int wert = Austauschformat::ganzzahl(feld, m_ort);
-        if (wert < kleinste || wert > groesste)
+        return imBereich(regel, Austauschformat::ganzzahl(naechstes(), m_ort));
+    }
+
+    int imBereich(const Zahlfeld &regel, int wert) const
+    {
+        if (wert < regel.kleinste || wert > regel.groesste)
             throw EingabeFehler(QStringLiteral("Der Wert %1 liegt für das Feld %2 außerhalb des zulässigen Bereichs "
                                                "(%3 bis %4).\n%5")
                                     .arg(wert)
-                                    .arg(QString::fromUtf8(spalte))
-                                    .arg(kleinste)
-                                    .arg(groesste)
+                                    .arg(QString::fromUtf8(regel.name))
+                                    .arg(regel.kleinste)
+                                    .arg(regel.groesste)
                                     .arg(m_ort.text()));
         return wert;
     }
@@ -141,8 +164,9 @@ QString archivName(const QString &vereinNr)
 
 QStringList kopfzeilen(const TVerein &verein, const QString &sportjahr)
 {
-    const QString &vereinNr = ausgebbar(verein.VereinNr, "VereinNr");
-    const QString name = ausgebbar(verein.Abkuerzung, "Abkuerzung") + u' ' + ausgebbar(verein.Name, "Name");
+    const QString &vereinNr = ausgebbar(Felder::Vereine.VereinNr, verein.VereinNr);
+    const QString name =
+        ausgebbar(Felder::Vereine.Abkuerzung, verein.Abkuerzung) + u' ' + ausgebbar(Felder::Vereine.Name, verein.Name);
     return {rechtsbuendig(vereinNr, 4),
             linksbuendig(ohneBlanks(name), 6),
             rechtsbuendig(mitgliedsdateiName(sportjahr, vereinNr), 12)};
@@ -155,9 +179,10 @@ QString abschnittszeileVeranstalter()
 
 QString veranstaltungszeile(const TTalbrix &v)
 {
-    return rechtsbuendig(QStringLiteral("%1").arg(v.Ident, 2, 10, QChar(u'0')), 2) + u'|'
-           + linksbuendig(ausgebbar(v.Veranstaltung, "Veranstaltung"), 20) + u'|'
-           + linksbuendig(ausgebbar(v.Bezeichnung, "Bezeichnung"), 50) + u'|';
+    const int ident = ausgebbar(Felder::Veranstalter.Ident, v.Ident);
+    return rechtsbuendig(QStringLiteral("%1").arg(ident, 2, 10, QChar(u'0')), 2) + u'|'
+           + linksbuendig(ausgebbar(Felder::Veranstalter.Veranstaltung, v.Veranstaltung), 20) + u'|'
+           + linksbuendig(ausgebbar(Felder::Veranstalter.Bezeichnung, v.Bezeichnung), 50) + u'|';
 }
 
 QString schluessel(const QString &orgMitglNr, const QString &mitglNr)
@@ -167,37 +192,39 @@ QString schluessel(const QString &orgMitglNr, const QString &mitglNr)
 
 QString mitgliedszeile(const MitgliedSatz &m)
 {
+    const auto &f = Felder::Mitglied;
     const QString geschlecht = m.Geschlecht.toLower();
     const QStringList felder{
-        rechtsbuendig(schluessel(ausgebbar(m.OrgMitglNr, "OrgMitglNr"), ausgebbar(m.MitglNr, "MitglNr")), 10),
-        linksbuendig(ausgebbar(m.Name, "Name"), 25),
-        linksbuendig(ausgebbar(m.Vorname, "Vorname"), 20),
-        rechtsbuendig(ausgebbar(m.Jahrgang, "Jahrgang"), 4),
-        rechtsbuendig(ausgebbar(m.Monat, "Monat"), 2),
-        rechtsbuendig(ausgebbar(m.Tag, "Tag"), 2),
+        rechtsbuendig(schluesselAusgebbar(f.Schluessel, m.OrgMitglNr, m.MitglNr), 10),
+        linksbuendig(ausgebbar(f.Name, m.Name), 25),
+        linksbuendig(ausgebbar(f.Vorname, m.Vorname), 20),
+        rechtsbuendig(ausgebbar(f.Jahrgang, m.Jahrgang), 4),
+        rechtsbuendig(ausgebbar(f.Monat, m.Monat), 2),
+        rechtsbuendig(ausgebbar(f.Tag, m.Tag), 2),
         rechtsbuendig(geschlecht == u"m" || geschlecht == u"w" ? geschlecht : QStringLiteral("m"), 1),
         rechtsbuendig(m.HlKlasse.isEmpty() ? QStringLiteral("n") : QStringLiteral("j"), 1),
-        rechtsbuendig(ausgebbar(m.Behindert, "Behindert").toLower(), 1),
-        linksbuendig(ausgebbar(m.Titel, "Titel"), 10),
-        rechtsbuendig(ausgebbar(m.HlKlasse, "HlKlasse"), 2),
+        rechtsbuendig(ausgebbar(f.Behindert, m.Behindert).toLower(), 1),
+        linksbuendig(ausgebbar(f.Titel, m.Titel), 10),
+        rechtsbuendig(ausgebbar(f.HlKlasse, m.HlKlasse), 2),
         rechtsbuendig(QString(), 4),
         linksbuendig(QString(), 8),
-        linksbuendig(ausgebbar(m.GebName, "GebName"), 25),
-        linksbuendig(m.OrgMitglNr, 8),
+        linksbuendig(ausgebbar(f.GebName, m.GebName), 25),
+        linksbuendig(ausgebbar(f.OrgMitglNr, m.OrgMitglNr), 8),
     };
     return felder.join(u'|') + u'|';
 }
 
 QString startzeile(const StartSatz &s)
 {
-    const QString &mannschNr = ausgebbar(s.MannschNr, "MannschNr");
+    const auto &f = Felder::Start;
+    const QString &mannschNr = ausgebbar(f.MannschNr, s.MannschNr);
     const QStringList felder{
-        rechtsbuendig(schluessel(ausgebbar(s.OrgMitglNr, "OrgMitglNr"), ausgebbar(s.MitglNr, "MitglNr")), 10),
-        linksbuendig(ausgebbar(s.Disziplin, "Disziplin"), 5),
-        linksbuendig(ausgebbar(s.EKlasse, "EKlasse"), 3),
+        rechtsbuendig(schluesselAusgebbar(f.Schluessel, s.OrgMitglNr, s.MitglNr), 10),
+        linksbuendig(ausgebbar(f.Disziplin, s.Disziplin), 5),
+        linksbuendig(ausgebbar(f.EKlasse, s.EKlasse), 3),
         rechtsbuendig(rechtsbuendig(ZahlFormatieren(s.Ergebnis), 7), 4),
-        linksbuendig(ausgebbar(s.MDisziplin, "MDisziplin"), 5),
-        linksbuendig(ausgebbar(s.MKlasse, "MKlasse"), 3),
+        linksbuendig(ausgebbar(f.MDisziplin, s.MDisziplin), 5),
+        linksbuendig(ausgebbar(f.MKlasse, s.MKlasse), 3),
         rechtsbuendig(mannschNr.isEmpty() ? QString() : mannschNr.rightJustified(2, u'0'), 2),
         rechtsbuendig(QString(), 2),
         rechtsbuendig(QString(), 5),
@@ -206,11 +233,11 @@ QString startzeile(const StartSatz &s)
         s.Abmeldung.compare(u"J", Qt::CaseInsensitive) == 0 ? QStringLiteral("j") : QStringLiteral("n"),
         QStringLiteral("n"),
         rechtsbuendig(QString(), 2),
-        linksbuendig(ausgebbar(s.VereinNr, "VereinNr"), 9),
+        linksbuendig(ausgebbar(f.VereinNr, s.VereinNr), 9),
         rechtsbuendig(QString(), 12),
-        linksbuendig(ausgebbar(s.MVereinNr, "MVereinNr"), 9),
-        linksbuendig(ausgebbar(s.WaffenGrp, "WaffenGrp"), 3),
-        rechtsbuendig(QStringLiteral("%1").arg(s.Ident, 2, 10, QChar(u'0')), 2),
+        linksbuendig(ausgebbar(f.MVereinNr, s.MVereinNr), 9),
+        linksbuendig(ausgebbar(f.WaffenGrp, s.WaffenGrp), 3),
+        rechtsbuendig(QStringLiteral("%1").arg(ausgebbar(f.Ident, s.Ident), 2, 10, QChar(u'0')), 2),
     };
     return felder.join(u'|') + u'|';
 }
@@ -231,7 +258,7 @@ void steuerzeichenPruefen(const QString &zeile, const Fundort &ort)
     for (const QChar c : zeile) {
         if (c == u'|')
             ++feld;
-        else if (c.unicode() < 0x20)
+        else if (istSteuerzeichen(c))
             throw EingabeFehler(QStringLiteral("Das Feld %1 enthält ein Steuerzeichen (Code %2); die Datei ist "
                                                "beschädigt und wird nicht übernommen.\n%3")
                                     .arg(feld)
@@ -262,9 +289,8 @@ VeranstaltungSpalten veranstaltungAusSpalten(const QString &zeile)
 
 int ganzzahl(const QString &text, const Fundort &ort)
 {
-    bool ok = false;
-    const int wert = ohneBlanks(text).toInt(&ok, 10);
-    if (!ok)
+    int wert = 0;
+    if (!alsGanzzahl(text, wert))
         throw EingabeFehler(QStringLiteral("'%1' ist kein gültiger Integerwert\n%2").arg(text, ort.text()));
     return wert;
 }
@@ -274,11 +300,11 @@ TTalbrix veranstaltungLesen(const QString &zeile, const Fundort &ort)
     // The club's own file carries three fields; Behindert and Verband then read as empty.
     Feldleser f(zeile, ort, 3);
     TTalbrix v;
-    v.Ident = f.zahl("Ident");
-    v.Veranstaltung = f.text("Veranstaltung", 20);
-    v.Bezeichnung = f.text("Bezeichnung", 50);
-    v.Behindert = f.text("Behindert", 1);
-    v.Verband = f.text("Verband", 2);
+    v.Ident = f.zahl(Felder::Veranstalter.Ident);
+    v.Veranstaltung = f.text(Felder::Veranstalter.Veranstaltung);
+    v.Bezeichnung = f.text(Felder::Veranstalter.Bezeichnung);
+    v.Behindert = f.text(Felder::Veranstalter.Behindert);
+    v.Verband = f.text(Felder::Veranstalter.Verband);
     v.Frei = QStringLiteral("N");
     return v;
 }
@@ -287,33 +313,24 @@ TDisKla disKlaLesen(const QString &zeile, const Fundort &ort)
 {
     Feldleser f(zeile, ort, 17);
     TDisKla d;
-    d.Disziplin = f.text("Disziplin", 5);
-    d.Klasse = f.text("Klasse", 3);
-    d.AbwEKlasse = f.text("AbwEKlasse", 12);
-    d.AbwMKlasse = f.text("AbwMKlasse", 12);
-    d.AnzSerien = f.zahl("AnzSerien");
-    d.AnzWertung = f.zahl("AnzWertung");
-    d.ErgebEinzel = f.zahl("ErgebEinzel", 0, ergebnisMax);
-    d.ErgebMannsch = f.zahl("ErgebMannsch", 0, ergebnisMax);
-    d.MDisziplin = f.text("MDisziplin", 5);
-    d.MDisziplinAnz = f.zahl("MDisziplinAnz");
-    d.OlDisziGrp = f.text("OlDisziGrp", 1);
+    d.Disziplin = f.text(Felder::KlassenDisziplin.Disziplin);
+    d.Klasse = f.text(Felder::KlassenDisziplin.Klasse);
+    d.AbwEKlasse = f.text(Felder::KlassenDisziplin.AbwEKlasse);
+    d.AbwMKlasse = f.text(Felder::KlassenDisziplin.AbwMKlasse);
+    d.AnzSerien = f.zahl(Felder::KlassenDisziplin.AnzSerien);
+    d.AnzWertung = f.zahl(Felder::KlassenDisziplin.AnzWertung);
+    d.ErgebEinzel = f.zahl(Felder::KlassenDisziplin.ErgebEinzel);
+    d.ErgebMannsch = f.zahl(Felder::KlassenDisziplin.ErgebMannsch);
+    d.MDisziplin = f.text(Felder::KlassenDisziplin.MDisziplin);
+    d.MDisziplinAnz = f.zahl(Felder::KlassenDisziplin.MDisziplinAnz);
+    d.OlDisziGrp = f.text(Felder::KlassenDisziplin.OlDisziGrp);
     // Field 12, when given, is the team size that counts.
     const QString anzWertung = f.naechstes();
-    if (!anzWertung.isEmpty()) {
-        const int wert = ganzzahl(anzWertung, ort);
-        if (wert < smallintMin || wert > smallintMax)
-            throw EingabeFehler(QStringLiteral("Der Wert %1 liegt für das Feld AnzWertung außerhalb des zulässigen "
-                                               "Bereichs (%2 bis %3).\n%4")
-                                    .arg(wert)
-                                    .arg(smallintMin)
-                                    .arg(smallintMax)
-                                    .arg(ort.text()));
-        d.AnzWertung = wert;
-    }
+    if (!anzWertung.isEmpty())
+        d.AnzWertung = f.imBereich(Felder::KlassenDisziplin.AnzWertung, ganzzahl(anzWertung, ort));
     for (int i = 13; i <= 16; ++i)
         f.ueberspringen();
-    d.Ident = f.zahl("Ident");
+    d.Ident = f.zahl(Felder::KlassenDisziplin.Ident);
     return d;
 }
 
@@ -321,14 +338,14 @@ TDisziplin disziplinLesen(const QString &zeile, const Fundort &ort)
 {
     Feldleser f(zeile, ort, 8);
     TDisziplin d;
-    d.Disziplin = f.text("Disziplin", 5);
-    d.Name = f.text("Name", 25);
-    d.Kurz = f.text("Kurz", 10);
-    d.Ausgabe = f.text("Ausgabe", 10);
-    d.KlmDis = f.text("KlmDis", 5);
-    d.Kennung = f.text("Kennung", 1);
-    d.KlassenSprung = f.text("KlassenSprung", 1);
-    d.Ident = f.zahl("Ident");
+    d.Disziplin = f.text(Felder::Disziplinen.Disziplin);
+    d.Name = f.text(Felder::Disziplinen.Name);
+    d.Kurz = f.text(Felder::Disziplinen.Kurz);
+    d.Ausgabe = f.text(Felder::Disziplinen.Ausgabe);
+    d.KlmDis = f.text(Felder::Disziplinen.KlmDis);
+    d.Kennung = f.text(Felder::Disziplinen.Kennung);
+    d.KlassenSprung = f.text(Felder::Disziplinen.KlassenSprung);
+    d.Ident = f.zahl(Felder::Disziplinen.Ident);
     return d;
 }
 
@@ -336,16 +353,16 @@ TKlasse klasseLesen(const QString &zeile, const Fundort &ort)
 {
     Feldleser f(zeile, ort, 10);
     TKlasse k;
-    k.Klasse = f.text("Klasse", 3);
-    k.Name = f.text("Name", 25);
-    k.Zusatz = f.text("Zusatz", 10);
-    k.Kurz = f.text("Kurz", 3);
-    k.VonAlter = f.zahl("VonAlter");
-    k.BisAlter = f.zahl("BisAlter");
-    k.Geschlecht = Win1252::gross(f.text("Geschlecht", 1));
-    k.Behindert = Win1252::gross(f.text("Behindert", 1));
-    k.HlKlasse = f.text("HlKlasse", 8);
-    k.Ident = f.zahl("Ident");
+    k.Klasse = f.text(Felder::Klassen.Klasse);
+    k.Name = f.text(Felder::Klassen.Name);
+    k.Zusatz = f.text(Felder::Klassen.Zusatz);
+    k.Kurz = f.text(Felder::Klassen.Kurz);
+    k.VonAlter = f.zahl(Felder::Klassen.VonAlter);
+    k.BisAlter = f.zahl(Felder::Klassen.BisAlter);
+    k.Geschlecht = Win1252::gross(f.text(Felder::Klassen.Geschlecht));
+    k.Behindert = Win1252::gross(f.text(Felder::Klassen.Behindert));
+    k.HlKlasse = f.text(Felder::Klassen.HlKlasse);
+    k.Ident = f.zahl(Felder::Klassen.Ident);
     return k;
 }
 
@@ -354,10 +371,10 @@ TVerein vereinLesen(const QString &zeile, const Fundort &ort)
     // Fields 5 and 6 of the layout are not used, so a line may end after field 4.
     Feldleser f(zeile, ort, 4);
     TVerein v;
-    v.VereinNr = f.text("VereinNr", 9);
-    v.Titel = f.text("Titel", 50);
-    v.Abkuerzung = f.text("Abkuerzung", 6);
-    v.Name = f.text("Name", 50);
+    v.VereinNr = f.text(Felder::Vereine.VereinNr);
+    v.Titel = f.text(Felder::Vereine.Titel);
+    v.Abkuerzung = f.text(Felder::Vereine.Abkuerzung);
+    v.Name = f.text(Felder::Vereine.Name);
     return v;
 }
 
@@ -365,9 +382,9 @@ TMehrfach mehrfachLesen(const QString &zeile, const Fundort &ort)
 {
     Feldleser f(zeile, ort, 3);
     TMehrfach m;
-    m.MitglNr = f.text("MitglNr", 8);
-    m.VereinNr = f.text("VereinNr", 9);
-    m.Disziplin = f.text("Disziplin", 5);
+    m.MitglNr = f.text(Felder::Mehrfach.MitglNr);
+    m.VereinNr = f.text(Felder::Mehrfach.VereinNr);
+    m.Disziplin = f.text(Felder::Mehrfach.Disziplin);
     return m;
 }
 
@@ -380,28 +397,24 @@ TMitglied mitgliedLesen(const QString &zeile, const Fundort &ort)
 {
     Feldleser f(zeile, ort, 15);
     TMitglied m;
-    m.Schluessel = f.text("Schlüssel", 10);
-    // The member number is the key's tail; a member without one could not be told apart
-    // from the next such member, nor found again by his starts.
-    if (mitglNrAusSchluessel(m.Schluessel).trimmed().isEmpty())
+    m.Schluessel = f.text(Felder::Mitglied.Schluessel);
+    if (nenntKeinMitglied(m.Schluessel))
         throw EingabeFehler(QStringLiteral("Der Schlüssel „%1“ im Feld Schlüssel ergibt keine Mitgliedsnummer.\n%2")
                                 .arg(m.Schluessel, ort.text()));
-    m.Name = f.text("Name", 25);
-    m.Vorname = f.text("Vorname", 20);
-    m.Jahrgang = f.text("Jahrgang", 4);
-    ganzzahl(m.Jahrgang, ort);
-    m.Monat = f.text("Monat", 2);
-    ganzzahl(m.Monat, ort);
-    m.Tag = f.text("Tag", 2);
-    m.Geschlecht = Win1252::gross(f.text("Geschlecht", 1));
+    m.Name = f.text(Felder::Mitglied.Name);
+    m.Vorname = f.text(Felder::Mitglied.Vorname);
+    m.Jahrgang = f.text(Felder::Mitglied.Jahrgang);
+    m.Monat = f.text(Felder::Mitglied.Monat);
+    m.Tag = f.text(Felder::Mitglied.Tag);
+    m.Geschlecht = Win1252::gross(f.text(Felder::Mitglied.Geschlecht));
     m.Klassensprung = Win1252::gross(f.naechstes());
-    m.Behindert = Win1252::gross(f.text("Behindert", 1));
-    m.Titel = f.text("Titel", 10);
-    m.HlKlasse = f.text("HlKlasse", 3);
+    m.Behindert = Win1252::gross(f.text(Felder::Mitglied.Behindert));
+    m.Titel = f.text(Felder::Mitglied.Titel);
+    m.HlKlasse = f.text(Felder::Mitglied.HlKlasse);
     f.ueberspringen();
     f.ueberspringen();
-    m.GebName = f.text("GebName", 25);
-    m.OrgMitglNr = f.text("OrgMitglNr", 8);
+    m.GebName = f.text(Felder::Mitglied.GebName);
+    m.OrgMitglNr = f.text(Felder::Mitglied.OrgMitglNr);
     return m;
 }
 

@@ -27,8 +27,9 @@ QString startdateiName(const QString &sportjahr, const QString &vereinNr);      
 QString archivName(const QString &vereinNr);                                           // 123456.ZIP
 
 // --- Lines written by the club ---
-// A value holding '|' or a line break would shift the organiser's fields: each of these
-// raises a Fehler naming the value and its column instead of writing it.
+// Every value is checked against the rules of its field (feldregeln.h) before its line is
+// made: a value the reader would refuse raises a Fehler naming the value and its column
+// instead of being written.
 // Three header lines for one club row: number, abbreviation and name, member file name.
 QStringList kopfzeilen(const TVerein &verein, const QString &sportjahr);
 // The one section line the club writes.
@@ -88,9 +89,9 @@ struct Fundort
     QString text() const;
 };
 
-// Refuses a line that holds a control character (NUL, TAB, anything below a blank; the
-// line ends are gone already): the organiser's programs never write one, so the file is
-// damaged. The message names file, line and field (counted from 1 by the '|' before it).
+// Refuses a line that holds a control character (NUL, TAB, anything below a blank, DEL,
+// 0x80-0x9F; the line ends are gone already): the organiser's programs never write one, so
+// the file is damaged. The message names file, line and field (counted from 1 by the '|' before it).
 void steuerzeichenPruefen(const QString &zeile, const Fundort &ort);
 
 // The section a line opens ("Veranstalter" for ":Veranstalter:1 2,20,50"); a null text
@@ -111,7 +112,8 @@ int ZahlAusSpalte(const QString &zeile, int erstes, int anzahl);
 
 // The line types, read by fields. Each raises an EingabeFehler naming file and line when
 // the line has fewer fields than its layout uses, when a number field is not a number
-// (or out of its column's range), or when a value is longer than its column. Frei is "N".
+// (or out of its column's range), or when a value is longer than its column (the rules of
+// feldregeln.h). Frei is "N".
 // A Veranstalter line needs three fields (the club's own file); the two further fields
 // then read as empty.
 TTalbrix veranstaltungLesen(const QString &zeile, const Fundort &ort);

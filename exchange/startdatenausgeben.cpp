@@ -5,8 +5,10 @@
 #include "austauschordner.h"
 #include "database.h"
 #include "fehler.h"
+#include "feldregeln.h"
 #include "fortschritt.h"
 #include "rueckmeldung.h"
+#include "textbereinigung.h"
 #include "win1252.h"
 
 #include <QDir>
@@ -43,6 +45,30 @@ private:
 int zeilenZahl(Database &db, const QString &tabelle)
 {
     return db.wert(QStringLiteral("SELECT COUNT(*) FROM ") + tabelle).toInt();
+}
+
+// A value the exchange file cannot carry stops the output before anything is written. The
+// message says whose value it is, as the officer finds it in the program.
+[[noreturn]] void nichtAusgebbar(const QString &wer, const QString &datei, const Fehler &grund)
+{
+    throw Fehler(QStringLiteral("%1 kann nicht in die Datei „%2“ geschrieben werden.\n%3\n\n"
+                                "Es wurden keine Startdaten ausgegeben; der Ausgabeordner ist unverändert.")
+                     .arg(wer, datei, grund.meldung()));
+}
+
+// "„Müller, Jürgen“ (Mitgl-Nr. 00000815)"
+QString mitgliedGenannt(const QString &name, const QString &vorname, const QString &mitglNr)
+{
+    const QString wer = vorname.isEmpty() ? name : name + QStringLiteral(", ") + vorname;
+    return QStringLiteral("„%1“ (Mitgl-Nr. %2)")
+        .arg(Austauschformat::gezeigterWert(wer), Austauschformat::gezeigterWert(mitglNr));
+}
+
+QString mitgliedGenannt(Database &db, const QString &mitglNr)
+{
+    QSqlQuery q = db.abfrage(QStringLiteral("SELECT Name, Vorname FROM MITGLIED WHERE MitglNr = ?"), {mitglNr});
+    return q.next() ? mitgliedGenannt(q.value(0).toString(), q.value(1).toString(), mitglNr)
+                    : QStringLiteral("Mitgl-Nr. %1").arg(Austauschformat::gezeigterWert(mitglNr));
 }
 
 } // namespace
@@ -88,7 +114,15 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
         v.Titel = q.value(1).toString();
         v.Abkuerzung = q.value(2).toString();
         v.Name = q.value(3).toString();
-        for (const QString &zeile : kopfzeilen(v, sportjahr))
+        QStringList zeilen;
+        try {
+            zeilen = kopfzeilen(v, sportjahr);
+        } catch (const Fehler &e) {
+            nichtAusgebbar(QStringLiteral("Der Verein %1 „%2“")
+                               .arg(gezeigterWert(v.VereinNr), gezeigterWert(getrimmt(v.Abkuerzung + u' ' + v.Name))),
+                           cfgName, e);
+        }
+        for (const QString &zeile : std::as_const(zeilen))
             cfg.zeile(zeile);
     }
     cfg.zeile(abschnittszeileVeranstalter());
@@ -101,7 +135,12 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
         t.Veranstaltung = q.value(1).toString();
         t.Bezeichnung = q.value(2).toString();
         freigegeben.insert(t.Ident);
-        cfg.zeile(veranstaltungszeile(t));
+        try {
+            cfg.zeile(veranstaltungszeile(t));
+        } catch (const Fehler &e) {
+            nichtAusgebbar(QStringLiteral("Die Veranstaltung %1 „%2“").arg(t.Ident).arg(gezeigterWert(t.Veranstaltung)),
+                           cfgName, e);
+        }
         ++ergebnis.veranstaltungen;
     }
 
@@ -131,7 +170,12 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
             m.Behindert = q.value(9).toString();
             m.HlKlasse = q.value(10).toString();
             m.OrgMitglNr = q.value(11).toString();
-            mitglieder.zeile(mitgliedszeile(m));
+            try {
+                mitglieder.zeile(mitgliedszeile(m));
+            } catch (const Fehler &e) {
+                nichtAusgebbar(QStringLiteral("Das Mitglied ") + mitgliedGenannt(m.Name, m.Vorname, m.MitglNr),
+                               mitgliedName, e);
+            }
             ++ergebnis.mitglieder;
         }
     }
@@ -163,7 +207,14 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
             s.VereinNr = q.value(10).toString();
             s.MVereinNr = q.value(11).toString();
             s.WaffenGrp = q.value(12).toString();
-            starts.zeile(startzeile(s));
+            try {
+                starts.zeile(startzeile(s));
+            } catch (const Fehler &e) {
+                nichtAusgebbar(QStringLiteral("Der Start des Mitglieds %1 in der Disziplin „%2“ der Veranstaltung %3")
+                                   .arg(mitgliedGenannt(db, s.MitglNr), gezeigterWert(s.Disziplin))
+                                   .arg(s.Ident),
+                               startName, e);
+            }
             ++ergebnis.starts;
         }
     }

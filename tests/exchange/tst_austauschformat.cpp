@@ -24,6 +24,12 @@ private slots:
     void startSchreiben();
     void trennzeichenImWert_data();
     void trennzeichenImWert();
+    void feldregelVerletzt_data();
+    void feldregelVerletzt();
+    void geschriebenWieGelesen_data();
+    void geschriebenWieGelesen();
+    void steuerzeichenLesen_data();
+    void steuerzeichenLesen();
     void zeilenLesen_data();
     void zeilenLesen();
     void spaltenLesen_data();
@@ -79,8 +85,6 @@ void TstAustauschformat::veranstaltungSchreiben_data()
                                  << "01|KM                  |Kreismeisterschaft „Gold“ – LG                    |";
     QTest::newRow("drei ziffern") << 100 << "" << ""
                                   << "100|                    |                                                  |";
-    QTest::newRow("zu lang wird nicht gekuerzt")
-        << 12 << "Kreismeisterschaften 2024" << "B" << "12|Kreismeisterschaften 2024|B                                                 |";
 }
 
 void TstAustauschformat::veranstaltungSchreiben()
@@ -223,6 +227,8 @@ void TstAustauschformat::trennzeichenImWert()
         if (typ == "Mitglied") {
             MitgliedSatz m;
             m.MitglNr = "00000815";
+            m.Jahrgang = "1975";
+            m.Monat = "03";
             (feld == "GebName" ? m.GebName : m.Name) = wert;
             mitgliedszeile(m);
         } else if (typ == "Start") {
@@ -246,6 +252,271 @@ void TstAustauschformat::trennzeichenImWert()
         QFAIL("der Wert wurde geschrieben");
     } catch (const Fehler &e) {
         QCOMPARE(e.meldung(), meldung);
+    }
+}
+
+// A member, a start, an event and a club as the writer gets them, each value within its field.
+static MitgliedSatz gueltigesMitglied()
+{
+    MitgliedSatz m;
+    m.MitglNr = "00000815";
+    m.Name = "Müller";
+    m.Vorname = "Jürgen";
+    m.Titel = "Dr.";
+    m.GebName = "Schütz";
+    m.Tag = "14";
+    m.Monat = "03";
+    m.Jahrgang = "1975";
+    m.Geschlecht = "M";
+    m.Behindert = "K";
+    m.HlKlasse = "12";
+    m.OrgMitglNr = "12345678";
+    return m;
+}
+
+static StartSatz gueltigerStart()
+{
+    StartSatz s;
+    s.Ident = 1;
+    s.MitglNr = "00000815";
+    s.OrgMitglNr = "01234567";
+    s.Disziplin = "110";
+    s.EKlasse = "10";
+    s.MDisziplin = "110";
+    s.MKlasse = "10";
+    s.MannschNr = "1";
+    s.Abmeldung = "N";
+    s.VereinNr = "123456";
+    s.MVereinNr = "123456";
+    s.WaffenGrp = "LG";
+    return s;
+}
+
+// Writes one record whose field (named as in the record) holds the value; the line, or
+// "FEHLER: <message>".
+static QString schreibenAlsText(const QString &typ, const QString &feld, const QString &wert)
+{
+    const QHash<QString, QString MitgliedSatz::*> mitglied{
+        {"MitglNr", &MitgliedSatz::MitglNr},       {"Name", &MitgliedSatz::Name},
+        {"Vorname", &MitgliedSatz::Vorname},       {"Titel", &MitgliedSatz::Titel},
+        {"GebName", &MitgliedSatz::GebName},       {"Tag", &MitgliedSatz::Tag},
+        {"Monat", &MitgliedSatz::Monat},           {"Jahrgang", &MitgliedSatz::Jahrgang},
+        {"Behindert", &MitgliedSatz::Behindert},   {"HlKlasse", &MitgliedSatz::HlKlasse},
+        {"OrgMitglNr", &MitgliedSatz::OrgMitglNr},
+    };
+    const QHash<QString, QString StartSatz::*> start{
+        {"MitglNr", &StartSatz::MitglNr},       {"OrgMitglNr", &StartSatz::OrgMitglNr},
+        {"Disziplin", &StartSatz::Disziplin},   {"EKlasse", &StartSatz::EKlasse},
+        {"MDisziplin", &StartSatz::MDisziplin}, {"MKlasse", &StartSatz::MKlasse},
+        {"MannschNr", &StartSatz::MannschNr},   {"VereinNr", &StartSatz::VereinNr},
+        {"MVereinNr", &StartSatz::MVereinNr},   {"WaffenGrp", &StartSatz::WaffenGrp},
+    };
+    try {
+        if (typ == "Mitglied") {
+            MitgliedSatz m = gueltigesMitglied();
+            m.*mitglied.value(feld) = wert;
+            return mitgliedszeile(m);
+        }
+        if (typ == "Start") {
+            StartSatz st = gueltigerStart();
+            if (feld == "Ident")
+                st.Ident = wert.toInt();
+            else
+                st.*start.value(feld) = wert;
+            return startzeile(st);
+        }
+        if (typ == "Veranstalter") {
+            TTalbrix t;
+            t.Ident = feld == "Ident" ? wert.toInt() : 1;
+            t.Veranstaltung = feld == "Veranstaltung" ? wert : "KM";
+            t.Bezeichnung = feld == "Bezeichnung" ? wert : "Kreismeisterschaft";
+            return veranstaltungszeile(t);
+        }
+        if (typ == "Kopf") {
+            TVerein v;
+            v.VereinNr = feld == "VereinNr" ? wert : "123456";
+            v.Abkuerzung = feld == "Abkuerzung" ? wert : "SVT";
+            v.Name = feld == "Name" ? wert : "Tell Oberau";
+            return kopfzeilen(v, "2024").join("\r\n");
+        }
+    } catch (const Fehler &e) {
+        return "FEHLER: " + e.meldung();
+    }
+    return "unbekannter Typ";
+}
+
+void TstAustauschformat::feldregelVerletzt_data()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("meldung");
+    auto nicht = [](const QString &wert, const QString &feld, const QString &grund) {
+        return QString("Der Wert „%1“ im Feld %2 kann nicht in eine Austauschdatei geschrieben werden: %3")
+            .arg(wert, feld, grund);
+    };
+    auto lang = [](int laenge, int breite) {
+        return QString("er ist %1 Zeichen lang, das Feld fasst höchstens %2 Zeichen.").arg(laenge).arg(breite);
+    };
+    auto steuer = [](const QString &zeichen) { return QString("das Steuerzeichen %1 darf dort nicht stehen.").arg(zeichen); };
+
+    // Longer than the reader takes: the message shows the value's beginning and its length.
+    QTest::newRow("name 26 zeichen") << "Mitglied" << "Name" << QString(26, u'A')
+                                     << nicht(QString(26, u'A'), "Name", lang(26, 25));
+    QTest::newRow("name 10000 zeichen") << "Mitglied" << "Name" << QString(10000, u'a')
+                                        << nicht(QString(30, u'a') + "…", "Name", lang(10000, 25));
+    QTest::newRow("vorname 21 zeichen") << "Mitglied" << "Vorname" << "Hans-Christian Gottlo"
+                                        << nicht("Hans-Christian Gottlo", "Vorname", lang(21, 20));
+    QTest::newRow("titel 11 zeichen") << "Mitglied" << "Titel" << "Prof. Dr. h"
+                                      << nicht("Prof. Dr. h", "Titel", lang(11, 10));
+    QTest::newRow("geburtsname 26 zeichen") << "Mitglied" << "GebName" << QString(26, u'b')
+                                            << nicht(QString(26, u'b'), "GebName", lang(26, 25));
+    QTest::newRow("hoehere klasse 4 zeichen") << "Mitglied" << "HlKlasse" << "1234"
+                                              << nicht("1234", "HlKlasse", lang(4, 3));
+    QTest::newRow("verbandsnummer 9 zeichen") << "Mitglied" << "OrgMitglNr" << "112345678"
+                                              << nicht("112345678", "OrgMitglNr", lang(9, 8));
+    QTest::newRow("schluessel 11 zeichen") << "Mitglied" << "MitglNr" << "123456789"
+                                           << nicht("00123456789", "Schlüssel", lang(11, 10));
+    QTest::newRow("veranstaltung 25 zeichen") << "Veranstalter" << "Veranstaltung" << "Kreismeisterschaften 2024"
+                                              << nicht("Kreismeisterschaften 2024", "Veranstaltung", lang(25, 20));
+    QTest::newRow("bezeichnung 51 zeichen") << "Veranstalter" << "Bezeichnung" << QString(51, u'c')
+                                            << nicht(QString(30, u'c') + "…", "Bezeichnung", lang(51, 50));
+    QTest::newRow("disziplin 6 zeichen") << "Start" << "Disziplin" << "110101"
+                                         << nicht("110101", "Disziplin", lang(6, 5));
+    QTest::newRow("mannschaft 3 zeichen") << "Start" << "MannschNr" << "100" << nicht("100", "MannschNr", lang(3, 2));
+    QTest::newRow("kopf abkuerzung 7 zeichen") << "Kopf" << "Abkuerzung" << "SVTOber"
+                                               << nicht("SVTOber", "Abkuerzung", lang(7, 6));
+
+    // Control characters: shown as blanks, named by their code.
+    QTest::newRow("name mit tabulator") << "Mitglied" << "Name" << "Müller\tLüdenscheidt"
+                                        << nicht("Müller Lüdenscheidt", "Name", steuer("U+0009 (Tabulator)"));
+    QTest::newRow("vorname mit escape") << "Mitglied" << "Vorname" << "Jür\x1bgen"
+                                        << nicht("Jür gen", "Vorname", steuer("U+001B"));
+    QTest::newRow("name mit DEL") << "Mitglied" << "Name" << "M\x7fller"
+                                  << nicht("M ller", "Name", steuer("U+007F (Löschzeichen DEL)"));
+    QTest::newRow("titel mit C1-steuerzeichen") << "Mitglied" << "Titel" << QString("Dr.") + QChar(0x81)
+                                                << nicht("Dr. ", "Titel", steuer("U+0081"));
+    QTest::newRow("waffengruppe mit nul") << "Start" << "WaffenGrp" << QString("L") + QChar(0) + "G"
+                                          << nicht("L G", "WaffenGrp", steuer("U+0000 (Nullzeichen)"));
+    QTest::newRow("kopf name mit tabulator") << "Kopf" << "Name" << "Tell\tOberau"
+                                             << nicht("Tell Oberau", "Name", steuer("U+0009 (Tabulator)"));
+
+    // What the reader would not take as a number, or a member.
+    QTest::newRow("jahrgang keine zahl") << "Mitglied" << "Jahrgang" << "19x5"
+                                         << nicht("19x5", "Jahrgang", "er ist keine ganze Zahl.");
+    QTest::newRow("monat leer") << "Mitglied" << "Monat" << "" << nicht("", "Monat", "er ist keine ganze Zahl.");
+    QTest::newRow("ohne mitgliedsnummer") << "Mitglied" << "MitglNr" << "  "
+                                          << nicht("00", "Schlüssel", "er ergibt keine Mitgliedsnummer.");
+    QTest::newRow("veranstaltung nummer zu gross")
+        << "Veranstalter" << "Ident" << "40000"
+        << "Der Wert 40000 im Feld Ident kann nicht in eine Austauschdatei geschrieben werden: er liegt außerhalb des "
+           "zulässigen Bereichs (-32768 bis 32767).";
+    QTest::newRow("start nummer zu gross")
+        << "Start" << "Ident" << "32768"
+        << "Der Wert 32768 im Feld Ident kann nicht in eine Austauschdatei geschrieben werden: er liegt außerhalb des "
+           "zulässigen Bereichs (-32768 bis 32767).";
+    QTest::newRow("nicht in windows-1252") << "Mitglied" << "Name" << "Łukasz"
+                                           << nicht("Łukasz", "Name", "das Zeichen „Ł“ gibt es im Zeichensatz Windows-1252 nicht.");
+}
+
+// A value the reader would refuse is refused before its line is made.
+void TstAustauschformat::feldregelVerletzt()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(QString, meldung);
+    QCOMPARE(schreibenAlsText(typ, feld, wert), "FEHLER: " + meldung);
+}
+
+void TstAustauschformat::geschriebenWieGelesen_data()
+{
+    QTest::addColumn<QString>("typ");
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("gelesen"); // the field as the reader gives it back
+
+    // Every field at its full width: written whole, read back unchanged.
+    const QList<std::pair<const char *, int>> mitglied{{"Name", 25},   {"Vorname", 20}, {"Titel", 10},
+                                                       {"GebName", 25}, {"HlKlasse", 3},  {"OrgMitglNr", 8},
+                                                       {"Tag", 2}};
+    for (const auto &[feld, breite] : mitglied)
+        QTest::addRow("mitglied %s %d zeichen", feld, breite) << "Mitglied" << feld << QString(breite, u'Ä') << QString(breite, u'Ä');
+    QTest::newRow("mitglied nummer 8 zeichen") << "Mitglied" << "MitglNr" << "87654321" << "87654321";
+    QTest::newRow("mitglied jahrgang") << "Mitglied" << "Jahrgang" << "2011" << "2011";
+    QTest::newRow("mitglied monat") << "Mitglied" << "Monat" << "12" << "12";
+    QTest::newRow("mitglied zeichen des zeichensatzes") << "Mitglied" << "Name" << "O'Neill-Ñúñez €ß"
+                                                        << "O'Neill-Ñúñez €ß";
+    // Blanks around a value are no part of it: the reader trims them, so they do not count.
+    QTest::newRow("mitglied blanks um den namen") << "Mitglied" << "Name" << "  " + QString(25, u'x') + " "
+                                                  << QString(25, u'x');
+    QTest::newRow("veranstaltung 20 zeichen") << "Veranstalter" << "Veranstaltung" << "Kreismeisterschaft 2"
+                                              << "Kreismeisterschaft 2";
+    QTest::newRow("bezeichnung 50 zeichen") << "Veranstalter" << "Bezeichnung" << QString(50, u'–') << QString(50, u'–');
+    QTest::newRow("veranstaltung hoechste nummer") << "Veranstalter" << "Ident" << "32767" << "32767";
+}
+
+// What the writer writes, the reader reads back unchanged.
+void TstAustauschformat::geschriebenWieGelesen()
+{
+    QFETCH(QString, typ);
+    QFETCH(QString, feld);
+    QFETCH(QString, wert);
+    QFETCH(QString, gelesen);
+    const QString zeile = schreibenAlsText(typ, feld, wert);
+    QVERIFY2(!zeile.startsWith("FEHLER"), qPrintable(zeile));
+    const Fundort ort{"TEST.ASC", 1, {}};
+    steuerzeichenPruefen(zeile, ort);
+    if (typ == "Mitglied") {
+        const TMitglied m = mitgliedLesen(zeile, ort);
+        const QHash<QString, QString> felder{
+            {"MitglNr", mitglNrAusSchluessel(m.Schluessel)}, {"Name", m.Name},         {"Vorname", m.Vorname},
+            {"Titel", m.Titel},                               {"GebName", m.GebName},   {"Tag", m.Tag},
+            {"Monat", m.Monat},                               {"Jahrgang", m.Jahrgang}, {"HlKlasse", m.HlKlasse},
+            {"OrgMitglNr", m.OrgMitglNr},
+        };
+        QCOMPARE(felder.value(feld), gelesen);
+        // The other fields come back as they went.
+        const MitgliedSatz g = gueltigesMitglied();
+        if (feld != "Name")
+            QCOMPARE(m.Name, g.Name);
+        if (feld != "GebName")
+            QCOMPARE(m.GebName, g.GebName);
+        if (feld != "OrgMitglNr")
+            QCOMPARE(m.OrgMitglNr, g.OrgMitglNr);
+        QCOMPARE(m.Geschlecht, g.Geschlecht);
+        QCOMPARE(m.Behindert, g.Behindert);
+    } else {
+        const TTalbrix t = veranstaltungLesen(zeile, ort);
+        const QHash<QString, QString> felder{
+            {"Ident", QString::number(t.Ident)}, {"Veranstaltung", t.Veranstaltung}, {"Bezeichnung", t.Bezeichnung}};
+        QCOMPARE(felder.value(feld), gelesen);
+    }
+}
+
+void TstAustauschformat::steuerzeichenLesen_data()
+{
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<QString>("meldung"); // empty: taken
+    QTest::newRow("tabulator") << "01|KM\tLG|" << "Das Feld 2 enthält ein Steuerzeichen (Code 9)";
+    QTest::newRow("DEL") << "0000000815|M\x7fller|" << "Das Feld 2 enthält ein Steuerzeichen (Code 127)";
+    QTest::newRow("C1-steuerzeichen") << QString("01|KM|B") + QChar(0x9d) + "|" << "Das Feld 3 enthält ein Steuerzeichen (Code 157)";
+    QTest::newRow("nul im ersten feld") << QString("0") + QChar(0) + "1|KM|" << "Das Feld 1 enthält ein Steuerzeichen (Code 0)";
+    QTest::newRow("umlaute, euro, geschuetztes blank") << QString("01|Müller €") + QChar(0xa0) + "ß|" << "";
+}
+
+// The reader refuses every control character, DEL and 0x80-0x9F included, as the writer does.
+void TstAustauschformat::steuerzeichenLesen()
+{
+    QFETCH(QString, zeile);
+    QFETCH(QString, meldung);
+    const Fundort ort{"TEST.ASC", 3, {}};
+    try {
+        steuerzeichenPruefen(zeile, ort);
+        QVERIFY2(meldung.isEmpty(), "die Zeile wurde angenommen");
+    } catch (const Fehler &e) {
+        QVERIFY2(!meldung.isEmpty() && e.meldung().startsWith(meldung), qPrintable(e.meldung()));
+        QVERIFY2(e.meldung().endsWith("(Datei „TEST.ASC“, Zeile 3)"), qPrintable(e.meldung()));
     }
 }
 

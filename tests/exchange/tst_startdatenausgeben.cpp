@@ -25,12 +25,29 @@ private slots:
     void ordnerFehlt();
     void packenScheitert();
     void zeichenNichtDarstellbar();
+    void wertNichtAusgebbar_data();
+    void wertNichtAusgebbar();
+    void volleBreiteRundreise();
 
 private:
     static void anlegen(AustauschUmgebung &u);
     static AustauschKontext kontext(AustauschUmgebung &u, Rueckmeldung *r = nullptr);
     static QByteArray erwartet(const QString &name);
+    // Every entry of the folder, hidden ones included, with its bytes ("<Ordner>" for a folder).
+    static QMap<QString, QByteArray> ordnerInhalt(const QString &ordner);
 };
+
+QMap<QString, QByteArray> TstStartdatenAusgeben::ordnerInhalt(const QString &ordner)
+{
+    QMap<QString, QByteArray> inhalt;
+    const QDir dir(ordner);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QFile f(info.filePath());
+        inhalt.insert(info.fileName(), info.isDir() ? QByteArray("<Ordner>")
+                                                    : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unlesbar>")));
+    }
+    return inhalt;
+}
 
 void TstStartdatenAusgeben::anlegen(AustauschUmgebung &u)
 {
@@ -263,6 +280,129 @@ void TstStartdatenAusgeben::zeichenNichtDarstellbar()
         QVERIFY(e.meldung().contains("„Ł“"));
     }
     QCOMPARE(u.dateien(), QStringList());
+}
+
+void TstStartdatenAusgeben::wertNichtAusgebbar_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("wer");   // whose value, as the message begins
+    QTest::addColumn<QString>("grund"); // what is wrong with it
+
+    const QString name = "UPDATE MITGLIED SET Name = ? WHERE MitglNr = '00000815'";
+    QTest::newRow("name mit 10000 zeichen")
+        << name << QString(10000, u'A')
+        << "Das Mitglied „" + QString(30, u'A') + "…“ (Mitgl-Nr. 00000815) kann nicht in die Datei „M27123456M.ASC“"
+        << "im Feld Name kann nicht in eine Austauschdatei geschrieben werden: er ist 10000 Zeichen lang, das Feld "
+           "fasst höchstens 25 Zeichen.";
+    QTest::newRow("name mit tabulator")
+        << name << "Mül\tler"
+        << "Das Mitglied „Mül ler, Jürgen“ (Mitgl-Nr. 00000815) kann nicht in die Datei „M27123456M.ASC“"
+        << "das Steuerzeichen U+0009 (Tabulator) darf dort nicht stehen.";
+    QTest::newRow("vorname mit steuerzeichen")
+        << "UPDATE MITGLIED SET Vorname = ? WHERE MitglNr = '00000816'" << "Kä\x02the"
+        << "Das Mitglied „O'Neill, Kä the“ (Mitgl-Nr. 00000816) kann nicht in die Datei „M27123456M.ASC“"
+        << "Der Wert „Kä the“ im Feld Vorname kann nicht in eine Austauschdatei geschrieben werden: das Steuerzeichen "
+           "U+0002 darf dort nicht stehen.";
+    QTest::newRow("name mit DEL")
+        << name << "M\x7fller"
+        << "Das Mitglied „M ller, Jürgen“ (Mitgl-Nr. 00000815) kann nicht in die Datei „M27123456M.ASC“"
+        << "das Steuerzeichen U+007F (Löschzeichen DEL) darf dort nicht stehen.";
+    QTest::newRow("waffengruppe mit tabulator")
+        << "UPDATE ERGEBNIS SET WaffenGrp = ? WHERE MitglNr = '00000815' AND Disziplin = '110'" << "L\tG"
+        << "Der Start des Mitglieds „Müller, Jürgen“ (Mitgl-Nr. 00000815) in der Disziplin „110“ der Veranstaltung 1 "
+           "kann nicht in die Datei „S27123456M.ASC“"
+        << "im Feld WaffenGrp kann nicht in eine Austauschdatei geschrieben werden: das Steuerzeichen U+0009 "
+           "(Tabulator) darf dort nicht stehen.";
+    QTest::newRow("veranstaltung zu lang")
+        << "UPDATE TALBRIX SET Veranstaltung = ? WHERE Ident = 1" << "Kreismeisterschaften 2027"
+        << "Die Veranstaltung 1 „Kreismeisterschaften 2027“ kann nicht in die Datei „123456.CFG“"
+        << "er ist 25 Zeichen lang, das Feld fasst höchstens 20 Zeichen.";
+    QTest::newRow("verein mit zeilenumbruch")
+        << "UPDATE VEREIN SET Name = ? WHERE VereinNr = '654321'" << "Edelweiß\nUnterau"
+        << "Der Verein 654321 „SGE Edelweiß Unterau“ kann nicht in die Datei „123456.CFG“"
+        << "ein Zeilenumbruch trennt dort die Zeilen.";
+}
+
+// A value the reader would refuse stops the output before anything is written: the
+// database, the exchange folder (old files, old archive, even hidden leftovers) and the
+// release of the events stay byte for byte as they were.
+void TstStartdatenAusgeben::wertNichtAusgebbar()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, wert);
+    QFETCH(QString, wer);
+    QFETCH(QString, grund);
+
+    AustauschUmgebung u;
+    anlegen(u);
+    u.db.ausfuehren(sql, {wert});
+    for (const QString name : {"123456.CFG", "M27123456M.ASC", "S27123456M.ASC"})
+        u.schreiben(name, "alt");
+    u.schreiben("123456.ZIP", "altes Archiv");
+    u.schreiben(".123456.CFG.alt.1f", "Rest");
+    const QStringList datenVorher = u.inhalt();
+    const QMap<QString, QByteArray> ordnerVorher = ordnerInhalt(u.ordner);
+
+    for (const bool packen : {true, false}) {
+        try {
+            StartdatenAusgeben(kontext(u)).schreiben(packen);
+            QFAIL("der Wert wurde ausgegeben");
+        } catch (const Fehler &e) {
+            QVERIFY2(e.meldung().startsWith(wer), qPrintable(e.meldung()));
+            QVERIFY2(e.meldung().contains(grund), qPrintable(e.meldung()));
+            QVERIFY2(e.meldung().endsWith("Es wurden keine Startdaten ausgegeben; der Ausgabeordner ist unverändert."),
+                     qPrintable(e.meldung()));
+        }
+        QCOMPARE(u.inhalt(), datenVorher);
+        QCOMPARE(ordnerInhalt(u.ordner), ordnerVorher);
+    }
+}
+
+// Every value at the full width of its field goes out and comes back unchanged.
+void TstStartdatenAusgeben::volleBreiteRundreise()
+{
+    AustauschUmgebung u;
+    anlegen(u);
+    u.db.ausfuehren("UPDATE MITGLIED SET Name = ?, Vorname = ?, Titel = ?, GebName = ?, HlKlasse = ?, OrgMitglNr = ? "
+                    "WHERE MitglNr = '00000816'",
+                    {"Müller-Lüdenscheidt-Ößerl", "Anna-Lena Käthe Marí", "Dipl.-Ing.", "Schulze-Hohenlohe-Ingelfi",
+                     "120", "87654321"});
+    // Geschlecht and OrgMitglNr given: the file carries "m" for an empty one, and the reader
+    // fills an empty number from the key.
+    u.db.ausfuehren("UPDATE MITGLIED SET Name = ?, Geschlecht = 'W', OrgMitglNr = '20000818' WHERE MitglNr = '00000818'",
+                    {"Strauß d'Àlançon €"});
+    u.db.ausfuehren("UPDATE TALBRIX SET Veranstaltung = ?, Bezeichnung = ? WHERE Ident = 1",
+                    {"Kreismeisterschaft 2", "Kreismeisterschaft „Gold“ – Gewehr, Pistole, Bogen"});
+    u.db.ausfuehren("UPDATE TALBRIX SET Frei = 'J'");
+    StartdatenAusgeben(kontext(u)).schreiben(false);
+
+    auto zeilen = [](Database &db, const QString &sql) {
+        QStringList z;
+        QSqlQuery q = db.abfrage(sql);
+        while (q.next()) {
+            QStringList werte;
+            for (int i = 0; i < q.record().count(); ++i)
+                werte << q.value(i).toString();
+            z << werte.join(u'|');
+        }
+        return z;
+    };
+    const QString spalten = "Name, Vorname, Titel, GebName, Tag, Monat, Jahrgang, Geschlecht, Behindert, HlKlasse, OrgMitglNr";
+    const QString veranstaltungen = "SELECT Ident, Veranstaltung, Bezeichnung FROM TALBRIX ORDER BY Ident";
+    // The member number comes back from the key: the federation number when it begins with 0.
+    const QStringList mitglieder =
+        zeilen(u.db, "SELECT CASE WHEN OrgMitglNr LIKE '0%' THEN OrgMitglNr ELSE MitglNr END, " + spalten
+                         + " FROM MITGLIED WHERE MitglNr IN (SELECT MitglNr FROM ERGEBNIS) ORDER BY 1");
+    const QStringList talbrix = zeilen(u.db, veranstaltungen);
+    QCOMPARE(mitglieder.size(), 3);
+
+    AustauschUmgebung zurueck;
+    for (const QString name : {"123456.CFG", "M27123456M.ASC"})
+        QVERIFY(QFile::copy(u.ordner + name, zurueck.ordner + name));
+    StartdatenEinlesen(zurueck.kontext()).importieren();
+    QCOMPARE(zeilen(zurueck.db, "SELECT MitglNr, " + spalten + " FROM MITGLIED ORDER BY 1"), mitglieder);
+    QCOMPARE(zeilen(zurueck.db, veranstaltungen), talbrix);
 }
 
 QTEST_GUILESS_MAIN(TstStartdatenAusgeben)

@@ -450,6 +450,8 @@ void TstStartdatenEinlesen::fehlerhafteEingabe_data()
     QTest::newRow("nul in der veranstaltung")
         << QStringList{"404711.CFG", "01|Kreismeisterschaft", QString("01|Kreis") + QChar(0) + "meisterschaft"}
         << "Das Feld 2 enthält ein Steuerzeichen (Code 0)" << "404711.CFG“, Zeile 5)";
+    QTest::newRow("DEL im namen") << QStringList{"M27404711M.ASC", "|Müller ", "|M\x7fller "}
+                                  << "Das Feld 2 enthält ein Steuerzeichen (Code 127)" << "M27404711M.ASC“, Zeile 1)";
     QTest::newRow("steuerzeichen in kopfzeile") << QStringList{"404711.CFG", "SVTO SV Tell", "SVTO SV\x01Tell"}
                                                 << "Das Feld 1 enthält ein Steuerzeichen (Code 1)" << "404711.CFG“, Zeile 2)";
 }
