@@ -68,8 +68,8 @@ public:
     // only when the file is on disk.
     QString rtf(Protokollergebnis *ergebnis = nullptr);
 
-    // The file name for a club number; a number that would lead out of the output folder
-    // raises a Fehler.
+    // The file name for a club number; a number that would lead out of the output folder or
+    // holds a control character (a line break, TAB, DEL, ...) raises a Fehler.
     static QString dateiname(const QString &vereinNr);
 
 private:

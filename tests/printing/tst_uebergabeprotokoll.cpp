@@ -507,18 +507,30 @@ void TstUebergabeprotokoll::rtfDateiname_data()
 {
     QTest::addColumn<QVariant>("vereinNr"); // of the starts; invalid: NULL
     QTest::addColumn<QString>("datei");      // empty: refused
-    QTest::newRow("Nummer des Starts") << QVariant(QStringLiteral("4711")) << "4711.RTF";
-    QTest::newRow("leer: Vereinsdaten") << QVariant(QStringLiteral("")) << "0815.RTF";
-    QTest::newRow("Leerzeichen: Vereinsdaten") << QVariant(QStringLiteral("  ")) << "0815.RTF";
-    QTest::newRow("NULL: Vereinsdaten") << QVariant() << "0815.RTF";
-    QTest::newRow("aus dem Ordner hinaus") << QVariant(QStringLiteral("../x")) << "";
-    QTest::newRow("Unterordner") << QVariant(QStringLiteral("a/b")) << "";
+    QTest::addColumn<QString>("meldung");    // the refusal's message
+    QTest::newRow("Nummer des Starts") << QVariant(QStringLiteral("4711")) << "4711.RTF" << "";
+    QTest::newRow("leer: Vereinsdaten") << QVariant(QStringLiteral("")) << "0815.RTF" << "";
+    QTest::newRow("Leerzeichen: Vereinsdaten") << QVariant(QStringLiteral("  ")) << "0815.RTF" << "";
+    QTest::newRow("NULL: Vereinsdaten") << QVariant() << "0815.RTF" << "";
+    const QString ungueltig = QStringLiteral("Aus der Vereinsnummer „%1“ lässt sich kein gültiger Dateiname bilden.");
+    QTest::newRow("aus dem Ordner hinaus") << QVariant(QStringLiteral("../x")) << "" << ungueltig.arg("../x");
+    QTest::newRow("Unterordner") << QVariant(QStringLiteral("a/b")) << "" << ungueltig.arg("a/b");
+    // A control character would become part of the file's name.
+    const QString steuerzeichen =
+        QStringLiteral("Die Vereinsnummer „%1“ enthält das Steuerzeichen U+%2; aus ihr lässt sich kein gültiger Dateiname bilden.");
+    QTest::newRow("Zeilenumbruch") << QVariant(QStringLiteral("47\n11")) << "" << steuerzeichen.arg("47 11", "000A");
+    QTest::newRow("Wagenrücklauf am Ende") << QVariant(QStringLiteral("4711\r")) << "" << steuerzeichen.arg("4711 ", "000D");
+    QTest::newRow("Tabulator") << QVariant(QStringLiteral("47\t11")) << "" << steuerzeichen.arg("47 11", "0009");
+    QTest::newRow("DEL") << QVariant(QStringLiteral("4711\x7f")) << "" << steuerzeichen.arg("4711 ", "007F");
+    QTest::newRow("NUL") << QVariant(QStringLiteral("47") + QChar(0) + QStringLiteral("11")) << ""
+                         << steuerzeichen.arg("47 11", "0000");
 }
 
 void TstUebergabeprotokoll::rtfDateiname()
 {
     QFETCH(QVariant, vereinNr);
     QFETCH(QString, datei);
+    QFETCH(QString, meldung);
     const QString ziel = m_u->ordner.datei(QStringLiteral("aus/"));
     QDir().mkpath(ziel);
     m_u->ini().SetLaufwerkAus(ziel);
@@ -529,7 +541,12 @@ void TstUebergabeprotokoll::rtfDateiname()
     Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
     p.exportFreigeben = [this] { ++m_freigaben; };
     if (datei.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(Fehler, p.rtf());
+        try {
+            p.rtf();
+            QFAIL("die Vereinsnummer wurde zum Dateinamen");
+        } catch (const Fehler &e) {
+            QCOMPARE(e.meldung(), meldung);
+        }
         QCOMPARE(m_u->frei(), QStringLiteral("N"));
         QCOMPARE(m_freigaben, 0);
         QVERIFY(!QFile::exists(m_u->ordner.datei(QStringLiteral("x.RTF"))));
