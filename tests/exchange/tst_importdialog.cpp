@@ -119,6 +119,7 @@ private slots:
     void startdatenAusgeben();
     void ausgabeScheitert_data();
     void ausgabeScheitert();
+    void ausgabeVerweigert();
 
 private:
     std::unique_ptr<Tdl_Import> dialog(int modus);
@@ -795,6 +796,38 @@ void TstImportDialog::ausgabeScheitert()
     if (zip)
         geschrieben.insert(1, "404711.ZIP");
     QCOMPARE(QDir(anderer).entryList(QDir::Files, QDir::Name), geschrieben);
+}
+
+// A name the organiser's reader would refuse: the officer learns whose value and why, in
+// whole sentences, and nothing is written; the dialog stays open.
+void TstImportDialog::ausgabeVerweigert()
+{
+    beispielImportieren();
+    Database &db = m_dm->co_Skarbel();
+    db.ausfuehren("UPDATE TALBRIX SET Frei = 'J'");
+    const QString mitglNr = db.wert("SELECT MIN(MitglNr) FROM MITGLIED").toString();
+    db.ausfuehren("UPDATE MITGLIED SET Name = 'Mül' || char(9) || 'ler', Vorname = 'Jürgen' WHERE MitglNr = ?", {mitglNr});
+    db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin, EKlasse, VereinNr, Ergebnis, Abmeldung) "
+                  "VALUES (1, ?, '110', '10', '404711', 0, 'N')",
+                  {mitglNr});
+    const QString ausgabe = m_umgebung->ordner() + QStringLiteral("Ausgabe/");
+    Settings().SetLaufwerkAus(ausgabe);
+    auto d = dialog(Tdl_Import::ModusAusgeben);
+    d->show();
+    m_skript->leeren();
+    d->bt_Ausgabe->click();
+
+    QCOMPARE(m_skript->protokoll().size(), 1);
+    QCOMPARE(m_skript->protokoll().first().art, Dialoge::Art::Fehler);
+    QCOMPARE(m_skript->protokoll().first().text,
+             QStringLiteral("Das Mitglied „Mül ler, Jürgen“ (Mitgl-Nr. %1) kann nicht in die Datei „M27404711M.ASC“ "
+                            "geschrieben werden.\n"
+                            "Der Wert „Mül ler“ im Feld Name kann nicht in eine Austauschdatei geschrieben werden: das "
+                            "Steuerzeichen U+0009 (Tabulator) darf dort nicht stehen.\n\n"
+                            "Es wurden keine Startdaten ausgegeben; der Ausgabeordner ist unverändert.")
+                 .arg(mitglNr));
+    QVERIFY(d->isVisible());
+    QCOMPARE(QDir(ausgabe).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_MAIN(TstImportDialog)
