@@ -155,4 +155,24 @@ QString startdatenPacken(const QString &ordner, const QString &vereinNr)
     return pfad + archivName;
 }
 
+ArchivEntfernung alteArchiveEntfernen(const QString &ordner, const QString &vereinNr)
+{
+    ArchivEntfernung ergebnis;
+    const QString archivName = vereinNr + QStringLiteral(".ZIP");
+    const QString pfad = mitSchraegstrich(ordner);
+    for (const QString &name : alleDateien(pfad)) {
+        if (name.compare(archivName, Qt::CaseInsensitive) != 0)
+            continue;
+        QFile archiv(pfad + name);
+        if (archiv.remove()) {
+            ergebnis.entfernt << name;
+        } else {
+            if (ergebnis.geblieben.isEmpty())
+                ergebnis.grund = archiv.errorString();
+            ergebnis.geblieben << name;
+        }
+    }
+    return ergebnis;
+}
+
 } // namespace Austauschordner

@@ -59,4 +59,15 @@ void allesOderNichtsSchreiben(const QList<Ausgabedatei> &dateien);
 // archive is as it was.
 QString startdatenPacken(const QString &ordner, const QString &vereinNr);
 
+// The club's archive from an earlier output (club number + ".ZIP", found regardless of
+// case): beside new loose files it would hand the organiser the old data. Removes each
+// (a file, or a link to one, never what it names) and says which went and which stayed.
+struct ArchivEntfernung
+{
+    QStringList entfernt;  // names removed
+    QStringList geblieben; // names that could not be removed
+    QString grund;         // why the first of those stayed
+};
+ArchivEntfernung alteArchiveEntfernen(const QString &ordner, const QString &vereinNr);
+
 } // namespace Austauschordner

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The exchange's own texts, used by the rules and by the exchange dialog alike.
 namespace Austauschtexte {
@@ -29,6 +30,37 @@ inline const QString PaarTrenner = QStringLiteral("  <----->  ");
 inline const QString NichtAlleFehlerfrei = QStringLiteral(
     "Es sind noch nicht alle Veranstaltungen fehlerfrei.\n\rMöchten Sie nur die fehlerfreien Veranstaltungen ausgeben?");
 inline const QString AusgabeFertig = QStringLiteral("Die Startdaten wurden im angegebenen Laufwerk ausgegeben");
+// „A“, „A“ und „B“, „A“, „B“ und „C“
+inline QString Dateiliste(const QStringList &namen)
+{
+    QStringList genannt;
+    for (const QString &name : namen)
+        genannt << QStringLiteral("„") + name + QStringLiteral("“");
+    const QString letzter = genannt.isEmpty() ? QString() : genannt.takeLast();
+    return genannt.isEmpty() ? letzter : genannt.join(QStringLiteral(", ")) + QStringLiteral(" und ") + letzter;
+}
+// The club's archive of an earlier output, beside new loose files.
+inline QString AlteArchiveEntfernt(const QStringList &namen)
+{
+    return namen.size() == 1
+               ? QStringLiteral("Das ältere Archiv %1 einer früheren Ausgabe wurde gelöscht, weil es nicht zu den "
+                                "neuen Dateien passt.")
+                     .arg(Dateiliste(namen))
+               : QStringLiteral("Die älteren Archive %1 einer früheren Ausgabe wurden gelöscht, weil sie nicht zu den "
+                                "neuen Dateien passen.")
+                     .arg(Dateiliste(namen));
+}
+inline QString AlteArchiveGeblieben(const QStringList &namen, const QString &grund)
+{
+    return (namen.size() == 1
+                ? QStringLiteral("Das ältere Archiv %1 einer früheren Ausgabe konnte nicht gelöscht werden; es enthält "
+                                 "nicht die neuen Daten. Bitte löschen Sie es, bevor Sie die Dateien weitergeben.")
+                : QStringLiteral("Die älteren Archive %1 einer früheren Ausgabe konnten nicht gelöscht werden; sie "
+                                 "enthalten nicht die neuen Daten. Bitte löschen Sie sie, bevor Sie die Dateien "
+                                 "weitergeben."))
+               .arg(Dateiliste(namen))
+           + QStringLiteral("\n(%1)").arg(grund);
+}
 
 // Version checks and other stops of the import
 inline QString VersionskennungFalsch(const QString &kennung)

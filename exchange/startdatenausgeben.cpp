@@ -3,6 +3,7 @@
 #include "archiv.h"
 #include "austauschformat.h"
 #include "austauschordner.h"
+#include "austauschtexte.h"
 #include "database.h"
 #include "fehler.h"
 #include "feldregeln.h"
@@ -226,16 +227,31 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
                                                {ergebnis.mitgliedsdatei, mitglieder.bytes()},
                                                {ergebnis.startdatei, starts.bytes()}});
 
+    const QString geschrieben = QStringLiteral("Die Dateien %1, %2 und %3 wurden in den Ordner „%4“ geschrieben,\n")
+                                    .arg(cfgName, mitgliedName, startName, QDir::toNativeSeparators(ordner));
     if (packen) {
         try {
             ergebnis.archiv = Austauschordner::startdatenPacken(ordner, vereinNr);
         } catch (const Fehler &e) {
-            // The files are in place: the officer may send them loose or pack them again.
-            throw Fehler(QStringLiteral("Die Dateien %1, %2 und %3 wurden in den Ordner „%4“ geschrieben,\n"
-                                        "das Archiv %5 fehlt aber.\n\n%6")
-                             .arg(cfgName, mitgliedName, startName, QDir::toNativeSeparators(ordner),
-                                  archivName(vereinNr), e.meldung()));
+            // The files are in place: the officer may send them loose or pack them again. An
+            // archive of an earlier output would hand the organiser the old data instead.
+            const Austauschordner::ArchivEntfernung alt = Austauschordner::alteArchiveEntfernen(ordner, vereinNr);
+            if (!alt.geblieben.isEmpty())
+                throw Fehler(geschrieben
+                             + QStringLiteral("das Archiv %1 konnte aber nicht neu erstellt werden.\n\n%2\n\n%3")
+                                   .arg(archivName(vereinNr), e.meldung(),
+                                        Austauschtexte::AlteArchiveGeblieben(alt.geblieben, alt.grund)));
+            QString meldung = geschrieben + QStringLiteral("das Archiv %1 fehlt aber.\n\n%2").arg(archivName(vereinNr), e.meldung());
+            if (!alt.entfernt.isEmpty())
+                meldung += QStringLiteral("\n\n") + Austauschtexte::AlteArchiveEntfernt(alt.entfernt);
+            throw Fehler(meldung);
         }
+    } else {
+        const Austauschordner::ArchivEntfernung alt = Austauschordner::alteArchiveEntfernen(ordner, vereinNr);
+        ergebnis.entfernteArchive = alt.entfernt;
+        if (!alt.geblieben.isEmpty())
+            throw Fehler(geschrieben + QStringLiteral("im Ordner liegt aber noch ein älteres Archiv.\n\n")
+                         + Austauschtexte::AlteArchiveGeblieben(alt.geblieben, alt.grund));
     }
     return ergebnis;
 }

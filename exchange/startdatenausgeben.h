@@ -3,6 +3,7 @@
 #include "austauschkontext.h"
 
 #include <QString>
+#include <QStringList>
 
 // What writing start data produced.
 struct Ausgabeergebnis
@@ -11,6 +12,8 @@ struct Ausgabeergebnis
     QString mitgliedsdatei;
     QString startdatei;
     QString archiv; // "" when no archive was asked for
+    // The club's archives of an earlier output that a loose output removed.
+    QStringList entfernteArchive;
     int veranstaltungen = 0;
     int mitglieder = 0;
     int starts = 0;
@@ -21,8 +24,11 @@ struct Ausgabeergebnis
 // start file with the starts of the released events, in the exchange folder, optionally
 // packed into the club's archive.
 //
-// The three files are made in memory, written to temporary files and put in place only when
-// all three are complete, so a failure leaves the old files as they were. A failed packing
+// Every value is checked against its field's rules first: a value the reader would refuse
+// stops the output with nothing written. The three files are made in memory, written to
+// temporary files and put in place only when all three are complete, so a failure leaves
+// the old files as they were. Once they are in place, an archive of an earlier output that
+// no longer fits them is removed: after a loose output, and after a failed packing, which
 // is reported as an error that says both: the three files are in place, the archive is not.
 class StartdatenAusgeben
 {

@@ -17,13 +17,17 @@ void Tdl_Import::bt_AusgabeClick()
     StartdatenAusgeben ausgabe(austauschKontext(m_dm, m_rueckmeldung));
     if (ausgabe.nichtFreigegebeneVorhanden() && !Dialoge::warnfrage(this, Austauschtexte::NichtAlleFehlerfrei))
         throw Abbruch();
+    Ausgabeergebnis ergebnis;
     {
         Sanduhr sanduhr(rueckmeldung());
-        ausgabe.schreiben(cb_Zip->isChecked());
+        ergebnis = ausgabe.schreiben(cb_Zip->isChecked());
     }
     // Only a complete output closes the dialog: after a failure the officer stays on the
     // page and may choose another folder.
     m_nachAusgabeSchliessen = true;
     rueckmeldung().fortschritt(0);
-    Dialoge::meldung(this, Austauschtexte::AusgabeFertig);
+    QString text = Austauschtexte::AusgabeFertig;
+    if (!ergebnis.entfernteArchive.isEmpty())
+        text += QStringLiteral("\n\n") + Austauschtexte::AlteArchiveEntfernt(ergebnis.entfernteArchive);
+    Dialoge::meldung(this, text);
 }

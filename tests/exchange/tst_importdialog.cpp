@@ -681,16 +681,26 @@ void TstImportDialog::startdatenAusgeben_data()
     QTest::addColumn<bool>("zip");
     QTest::addColumn<QStringList>("texte");
     QTest::addColumn<QStringList>("dateien");
+    QTest::addColumn<QString>("altesArchiv"); // an earlier output's archive in the folder
 
     const QStringList drei{QStringLiteral("404711.CFG"), QStringLiteral("M27404711M.ASC"),
                            QStringLiteral("S27404711M.ASC")};
-    QTest::newRow("alle freigegeben") << true << A::Ja << false << QStringList{Austauschtexte::AusgabeFertig} << drei;
+    QTest::newRow("alle freigegeben") << true << A::Ja << false << QStringList{Austauschtexte::AusgabeFertig} << drei
+                                      << QString();
     QTest::newRow("nicht alle, Nein") << false << A::Nein << true
-                                      << QStringList{Austauschtexte::NichtAlleFehlerfrei} << QStringList{};
+                                      << QStringList{Austauschtexte::NichtAlleFehlerfrei} << QStringList{} << QString();
     QTest::newRow("nicht alle, Ja, mit Archiv")
         << false << A::Ja << true << QStringList{Austauschtexte::NichtAlleFehlerfrei, Austauschtexte::AusgabeFertig}
         << QStringList{QStringLiteral("404711.CFG"), QStringLiteral("404711.ZIP"), QStringLiteral("M27404711M.ASC"),
-                       QStringLiteral("S27404711M.ASC")};
+                       QStringLiteral("S27404711M.ASC")}
+        << QString();
+    // A loose output removes the archive of an earlier one, and says so.
+    QTest::newRow("lose, altes Archiv")
+        << true << A::Ja << false
+        << QStringList{Austauschtexte::AusgabeFertig + QStringLiteral("\n\nDas ältere Archiv „404711.zip“ einer früheren "
+                                                                      "Ausgabe wurde gelöscht, weil es nicht zu den neuen "
+                                                                      "Dateien passt.")}
+        << drei << QStringLiteral("404711.zip");
 }
 
 void TstImportDialog::startdatenAusgeben()
@@ -700,6 +710,7 @@ void TstImportDialog::startdatenAusgeben()
     QFETCH(bool, zip);
     QFETCH(QStringList, texte);
     QFETCH(QStringList, dateien);
+    QFETCH(QString, altesArchiv);
 
     beispielImportieren();
     Database &db = m_dm->co_Skarbel();
@@ -720,6 +731,11 @@ void TstImportDialog::startdatenAusgeben()
     QCOMPARE(d->Navigator->CurrentGroup(), QStringLiteral("Neutral"));
     QVERIFY(QDir(ausgabe).exists());
     QVERIFY(!d->cb_Zip->isChecked());
+    if (!altesArchiv.isEmpty()) {
+        QFile alt(ausgabe + altesArchiv);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("altes Archiv");
+    }
 
     d->show();
     d->cb_Zip->setChecked(zip);

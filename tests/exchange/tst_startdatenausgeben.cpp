@@ -1,4 +1,5 @@
 #include "archiv.h"
+#include "austauschtexte.h"
 #include "austauschumgebung.h"
 #include "fehler.h"
 #include "sicheredatei.h"
@@ -28,6 +29,8 @@ private slots:
     void wertNichtAusgebbar_data();
     void wertNichtAusgebbar();
     void volleBreiteRundreise();
+    void keinAltesArchiv_data();
+    void keinAltesArchiv();
 
 private:
     static void anlegen(AustauschUmgebung &u);
@@ -35,7 +38,19 @@ private:
     static QByteArray erwartet(const QString &name);
     // Every entry of the folder, hidden ones included, with its bytes ("<Ordner>" for a folder).
     static QMap<QString, QByteArray> ordnerInhalt(const QString &ordner);
+    // The steps that touch the disk while the three files are written (no archive).
+    static int schritteDerDateien(AustauschUmgebung &u);
 };
+
+int TstStartdatenAusgeben::schritteDerDateien(AustauschUmgebung &u)
+{
+    constexpr int viele = 1000;
+    SicheresSchreiben::fehlerErzwingen(viele, ENOSPC);
+    StartdatenAusgeben(kontext(u)).schreiben(false);
+    const int schritte = viele - SicheresSchreiben::ausstehendeSchritte();
+    SicheresSchreiben::fehlerErzwingen(0, 0);
+    return schritte;
+}
 
 QMap<QString, QByteArray> TstStartdatenAusgeben::ordnerInhalt(const QString &ordner)
 {
@@ -209,15 +224,23 @@ void TstStartdatenAusgeben::jederFehlschlagBehaeltAlteDateien()
             StartdatenAusgeben(kontext(u)).schreiben(true);
         } catch (const Fehler &e) {
             QVERIFY2(e.meldung().contains("Auf dem Datenträger ist kein Platz mehr."), qPrintable(e.meldung()));
-            QCOMPARE(u.lesen("123456.ZIP"), QByteArray("altes Archiv"));
             const bool alleNeu = u.lesen("S27123456M.ASC") == erwartet("S27123456M.ASC");
             for (const QString &name : namen)
                 QCOMPARE(u.lesen(name), alleNeu ? erwartet(name) : QByteArray("alt"));
             if (alleNeu) {
-                QVERIFY2(e.meldung().contains("123456.ZIP"), qPrintable(e.meldung()));
+                // The old archive held the old data: it went with the failed packing.
+                QVERIFY2(e.meldung().contains("das Archiv 123456.ZIP fehlt aber."), qPrintable(e.meldung()));
+                QVERIFY2(e.meldung().contains("Das ältere Archiv „123456.ZIP“ einer früheren Ausgabe wurde gelöscht"),
+                         qPrintable(e.meldung()));
+                QCOMPARE(u.dateien(), namen);
                 ++fehlschlaegeBeimPacken;
+                u.schreiben("123456.ZIP", "altes Archiv");
+                for (const QString &name : namen)
+                    u.schreiben(name, "alt");
+            } else {
+                QCOMPARE(u.lesen("123456.ZIP"), QByteArray("altes Archiv"));
+                QCOMPARE(u.dateien(), (QStringList{"123456.CFG", "123456.ZIP", "M27123456M.ASC", "S27123456M.ASC"}));
             }
-            QCOMPARE(u.dateien(), (QStringList{"123456.CFG", "123456.ZIP", "M27123456M.ASC", "S27123456M.ASC"}));
             continue;
         }
         break;
@@ -403,6 +426,81 @@ void TstStartdatenAusgeben::volleBreiteRundreise()
     StartdatenEinlesen(zurueck.kontext()).importieren();
     QCOMPARE(zeilen(zurueck.db, "SELECT MitglNr, " + spalten + " FROM MITGLIED ORDER BY 1"), mitglieder);
     QCOMPARE(zeilen(zurueck.db, veranstaltungen), talbrix);
+}
+
+void TstStartdatenAusgeben::keinAltesArchiv_data()
+{
+    QTest::addColumn<bool>("packen");
+    QTest::addColumn<bool>("scheitert");     // the packing fails (a full disk)
+    QTest::addColumn<QString>("altesArchiv"); // the name of an earlier output's archive
+    QTest::addColumn<bool>("verweis");        // ... as a link to an archive elsewhere
+    QTest::addColumn<QStringList>("entfernt");
+    QTest::addColumn<QStringList>("dateien"); // the folder afterwards
+
+    const QStringList drei{"123456.CFG", "M27123456M.ASC", "S27123456M.ASC"};
+    QTest::newRow("lose") << false << false << "123456.ZIP" << false << QStringList{"123456.ZIP"} << drei;
+    QTest::newRow("lose, klein geschrieben")
+        << false << false << "123456.zip" << false << QStringList{"123456.zip"} << drei;
+    QTest::newRow("lose, Verweis: das Ziel bleibt")
+        << false << false << "123456.ZIP" << true << QStringList{"123456.ZIP"} << drei;
+    QTest::newRow("lose, Archiv eines anderen Vereins bleibt")
+        << false << false << "654321.ZIP" << false << QStringList{} << QStringList{"123456.CFG", "654321.ZIP", "M27123456M.ASC", "S27123456M.ASC"};
+    QTest::newRow("packen scheitert") << true << true << "123456.ZIP" << false << QStringList{"123456.ZIP"} << drei;
+    QTest::newRow("packen scheitert, klein geschrieben")
+        << true << true << "123456.zip" << false << QStringList{"123456.zip"} << drei;
+    QTest::newRow("packen gelingt, klein geschrieben")
+        << true << false << "123456.zip" << false << QStringList{}
+        << QStringList{"123456.CFG", "123456.ZIP", "M27123456M.ASC", "S27123456M.ASC"};
+}
+
+// After an output the folder holds no archive with older data than the files beside it.
+void TstStartdatenAusgeben::keinAltesArchiv()
+{
+    QFETCH(bool, packen);
+    QFETCH(bool, scheitert);
+    QFETCH(QString, altesArchiv);
+    QFETCH(bool, verweis);
+    QFETCH(QStringList, entfernt);
+    QFETCH(QStringList, dateien);
+
+    AustauschUmgebung u;
+    anlegen(u);
+    const int schritte = schritteDerDateien(u);
+    QTemporaryDir anderswo;
+    if (verweis) {
+        QFile ziel(anderswo.filePath("archiv.zip"));
+        QVERIFY(ziel.open(QIODevice::WriteOnly));
+        ziel.write("altes Archiv");
+        ziel.close();
+        QVERIFY(QFile::link(ziel.fileName(), u.ordner + altesArchiv));
+    } else {
+        u.schreiben(altesArchiv, "altes Archiv");
+    }
+
+    if (scheitert) {
+        // The disk is full just when the archive is to be written.
+        SicheresSchreiben::fehlerErzwingen(schritte + 1, ENOSPC);
+        try {
+            StartdatenAusgeben(kontext(u)).schreiben(packen);
+            SicheresSchreiben::fehlerErzwingen(0, 0);
+            QFAIL("ein gescheitertes Packen wurde als Erfolg gemeldet");
+        } catch (const Fehler &e) {
+            SicheresSchreiben::fehlerErzwingen(0, 0);
+            QVERIFY2(e.meldung().contains(",\ndas Archiv 123456.ZIP fehlt aber.\n\nDas Archiv „"), qPrintable(e.meldung()));
+            QVERIFY2(e.meldung().contains("Auf dem Datenträger ist kein Platz mehr."), qPrintable(e.meldung()));
+            QVERIFY2(e.meldung().endsWith("\n\n" + Austauschtexte::AlteArchiveEntfernt(entfernt)), qPrintable(e.meldung()));
+        }
+    } else {
+        const Ausgabeergebnis e = StartdatenAusgeben(kontext(u)).schreiben(packen);
+        QCOMPARE(e.entfernteArchive, entfernt);
+    }
+    QCOMPARE(u.dateien(), dateien);
+    QCOMPARE(u.lesen("S27123456M.ASC"), erwartet("S27123456M.ASC"));
+    if (verweis) {
+        QFile ziel(anderswo.filePath("archiv.zip"));
+        QVERIFY(ziel.open(QIODevice::ReadOnly));
+        QCOMPARE(ziel.readAll(), QByteArray("altes Archiv"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstStartdatenAusgeben)
