@@ -27,9 +27,10 @@ struct Ausgabeergebnis
 // Every value is checked against its field's rules first: a value the reader would refuse
 // stops the output with nothing written. The three files are made in memory, written to
 // temporary files and put in place only when all three are complete, so a failure leaves
-// the old files as they were. Once they are in place, an archive of an earlier output that
-// no longer fits them is removed: after a loose output, and after a failed packing, which
-// is reported as an error that says both: the three files are in place, the archive is not.
+// the old files as they were. Once they are in place, what an interrupted earlier output
+// left of them is removed, and so is an archive of an earlier output that no longer fits
+// them: after a loose output, and after a failed packing, which is reported as an error
+// that says both: the three files are in place, the archive is not.
 class StartdatenAusgeben
 {
 public:

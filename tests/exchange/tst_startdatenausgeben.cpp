@@ -31,6 +31,8 @@ private slots:
     void volleBreiteRundreise();
     void keinAltesArchiv_data();
     void keinAltesArchiv();
+    void liegengebliebeneReste_data();
+    void liegengebliebeneReste();
 
 private:
     static void anlegen(AustauschUmgebung &u);
@@ -501,6 +503,55 @@ void TstStartdatenAusgeben::keinAltesArchiv()
         QVERIFY(ziel.open(QIODevice::ReadOnly));
         QCOMPARE(ziel.readAll(), QByteArray("altes Archiv"));
     }
+}
+
+void TstStartdatenAusgeben::liegengebliebeneReste_data()
+{
+    QTest::addColumn<bool>("packen");
+    QTest::newRow("lose") << false;
+    QTest::newRow("gepackt") << true;
+}
+
+// An output interrupted between its renames leaves the safe writer's hidden files: the next
+// complete output removes exactly those of its own files, and nothing else.
+void TstStartdatenAusgeben::liegengebliebeneReste()
+{
+    QFETCH(bool, packen);
+    AustauschUmgebung u;
+    anlegen(u);
+    const QStringList reste{".123456.CFG.alt.3f2a1", ".M27123456M.ASC.alt.ab", ".S27123456M.ASC.1a2b3c.tmp",
+                            ".S27123456M.ASC.alt.0", ".123456.CFG.ffffff.tmp", ".123456.ZIP.7.tmp"};
+    for (const QString &name : reste)
+        u.schreiben(name, "alter Inhalt");
+    // Not of this output, not made by the writer, or no regular file: these stay.
+    const QStringList fremde{".654321.CFG.alt.1",       ".123456.CFG.alt.xyz", ".123456.CFG.alt.1234567",
+                             ".S27123456M.ASC.ABC.tmp", "123456.CFG.alt.1",    ".123456.CFG.1.tmp.alt",
+                             ".m27123456m.asc.alt.1",   "x.123456.CFG.alt.1"};
+    for (const QString &name : fremde)
+        u.schreiben(name, "fremd");
+    QTemporaryDir anderswo;
+    const QString ziel = anderswo.filePath("ziel.txt");
+    QFile f(ziel);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("Ziel");
+    f.close();
+    QVERIFY(QFile::link(ziel, u.ordner + ".M27123456M.ASC.alt.2"));
+    QVERIFY(QDir().mkpath(u.ordner + ".S27123456M.ASC.alt.3"));
+
+    StartdatenAusgeben(kontext(u)).schreiben(packen);
+
+    QStringList bleiben = fremde + QStringList{".M27123456M.ASC.alt.2", "123456.CFG", "M27123456M.ASC", "S27123456M.ASC"};
+    if (packen)
+        bleiben << "123456.ZIP";
+    bleiben.sort();
+    QStringList vorhanden = QDir(u.ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    vorhanden.removeOne(".S27123456M.ASC.alt.3");
+    vorhanden.sort();
+    QCOMPARE(vorhanden, bleiben);
+    QVERIFY(QFileInfo(u.ordner + ".S27123456M.ASC.alt.3").isDir());
+    QVERIFY(QFileInfo(u.ordner + ".M27123456M.ASC.alt.2").isSymLink());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Ziel"));
 }
 
 QTEST_GUILESS_MAIN(TstStartdatenAusgeben)
