@@ -61,6 +61,11 @@ namespace Felder {
 
 // The maximum results are DECIMAL(6,1); the file carries whole numbers.
 inline constexpr int ergebnisMax = 99999;
+// A federation member number has 8 digits, in rare cases 9 (VerbandsnummerBerechnen): the
+// organiser computes the same numbers, so both sides write and read them whole. A member
+// file's key is "00" + such a number.
+inline constexpr int mitgliedsnummerBreite = 9;
+inline constexpr int schluesselBreite = 2 + mitgliedsnummerBreite;
 
 // Configuration file, section Veranstalter (TALBRIX); the club writes the first three.
 struct VeranstalterFelder
@@ -134,7 +139,7 @@ inline constexpr VereineFelder Vereine{};
 // Section Mehrfach (MEHRFACH).
 struct MehrfachFelder
 {
-    Textfeld MitglNr{"MitglNr", 8};
+    Textfeld MitglNr{"MitglNr", mitgliedsnummerBreite};
     Textfeld VereinNr{"VereinNr", 9};
     Textfeld Disziplin{"Disziplin", 5};
 };
@@ -143,7 +148,7 @@ inline constexpr MehrfachFelder Mehrfach{};
 // Member file (MITGLIED). The key is "00" + a member number.
 struct MitgliedFelder
 {
-    Textfeld Schluessel{"Schlüssel", 10};
+    Textfeld Schluessel{"Schlüssel", schluesselBreite};
     Textfeld Name{"Name", 25};
     Textfeld Vorname{"Vorname", 20};
     Textfeld Jahrgang{"Jahrgang", 4, true};
@@ -154,14 +159,14 @@ struct MitgliedFelder
     Textfeld Titel{"Titel", 10};
     Textfeld HlKlasse{"HlKlasse", 3};
     Textfeld GebName{"GebName", 25};
-    Textfeld OrgMitglNr{"OrgMitglNr", 8};
+    Textfeld OrgMitglNr{"OrgMitglNr", mitgliedsnummerBreite};
 };
 inline constexpr MitgliedFelder Mitglied{};
 
 // Start file (ERGEBNIS): only written, by the widths of its columns.
 struct StartFelder
 {
-    Textfeld Schluessel{"Schlüssel", 10};
+    Textfeld Schluessel{"Schlüssel", schluesselBreite};
     Textfeld Disziplin{"Disziplin", 5};
     Textfeld EKlasse{"EKlasse", 3};
     Textfeld MDisziplin{"MDisziplin", 5};

@@ -373,10 +373,10 @@ void TstAustauschformat::feldregelVerletzt_data()
                                             << nicht(QString(26, u'b'), "GebName", lang(26, 25));
     QTest::newRow("hoehere klasse 4 zeichen") << "Mitglied" << "HlKlasse" << "1234"
                                               << nicht("1234", "HlKlasse", lang(4, 3));
-    QTest::newRow("verbandsnummer 9 zeichen") << "Mitglied" << "OrgMitglNr" << "112345678"
-                                              << nicht("112345678", "OrgMitglNr", lang(9, 8));
-    QTest::newRow("schluessel 11 zeichen") << "Mitglied" << "MitglNr" << "123456789"
-                                           << nicht("00123456789", "Schlüssel", lang(11, 10));
+    QTest::newRow("verbandsnummer 10 zeichen") << "Mitglied" << "OrgMitglNr" << "1123456789"
+                                               << nicht("1123456789", "OrgMitglNr", lang(10, 9));
+    QTest::newRow("schluessel 12 zeichen") << "Mitglied" << "MitglNr" << "1234567890"
+                                           << nicht("001234567890", "Schlüssel", lang(12, 11));
     QTest::newRow("veranstaltung 25 zeichen") << "Veranstalter" << "Veranstaltung" << "Kreismeisterschaften 2024"
                                               << nicht("Kreismeisterschaften 2024", "Veranstaltung", lang(25, 20));
     QTest::newRow("bezeichnung 51 zeichen") << "Veranstalter" << "Bezeichnung" << QString(51, u'c')
@@ -438,11 +438,13 @@ void TstAustauschformat::geschriebenWieGelesen_data()
 
     // Every field at its full width: written whole, read back unchanged.
     const QList<std::pair<const char *, int>> mitglied{{"Name", 25},   {"Vorname", 20}, {"Titel", 10},
-                                                       {"GebName", 25}, {"HlKlasse", 3},  {"OrgMitglNr", 8},
+                                                       {"GebName", 25}, {"HlKlasse", 3},  {"OrgMitglNr", 9},
                                                        {"Tag", 2}};
     for (const auto &[feld, breite] : mitglied)
         QTest::addRow("mitglied %s %d zeichen", feld, breite) << "Mitglied" << feld << QString(breite, u'Ä') << QString(breite, u'Ä');
     QTest::newRow("mitglied nummer 8 zeichen") << "Mitglied" << "MitglNr" << "87654321" << "87654321";
+    // A nine-digit federation number (rare, but a valid number) goes out and comes back whole.
+    QTest::newRow("mitglied nummer 9 zeichen") << "Mitglied" << "MitglNr" << "100000123" << "100000123";
     QTest::newRow("mitglied jahrgang") << "Mitglied" << "Jahrgang" << "2011" << "2011";
     QTest::newRow("mitglied monat") << "Mitglied" << "Monat" << "12" << "12";
     QTest::newRow("mitglied zeichen des zeichensatzes") << "Mitglied" << "Name" << "O'Neill-Ñúñez €ß"
@@ -654,8 +656,8 @@ void TstAustauschformat::zeilenLesen_data()
     QTest::newRow("mitglied vierzehn felder") << "Mitglied" << "0001|A|B|1958|01|09|w|n|n||||||1"
                                               << "FEHLER: Die Zeile hat zu wenige Felder (14 statt 15).";
     QTest::newRow("mitglied schluessel zu lang")
-        << "Mitglied" << "00012345678|A|B|1958|01|09|w|n|n||||||1|"
-        << "FEHLER: Der Wert „00012345678“ ist für das Feld Schlüssel zu lang (höchstens 10 Zeichen).";
+        << "Mitglied" << "000123456789|A|B|1958|01|09|w|n|n||||||1|"
+        << "FEHLER: Der Wert „000123456789“ ist für das Feld Schlüssel zu lang (höchstens 11 Zeichen).";
     // The member number is the key from its third character: a key that leaves nothing
     // there names no member.
     for (const char *schluessel : {"00", "0", "", "   ", "00  "}) {
