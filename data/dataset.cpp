@@ -128,6 +128,15 @@ QString wieGelesen(qint64 id, const QList<QPair<QString, QVariant>> &gelesen, QV
     return teile.join(QStringLiteral(" AND "));
 }
 
+// The message for a row that another writer changed or removed since it was read; folge says
+// what therefore cannot be done.
+QString inzwischenGeaendert(const QString &tabelle, const QString &folge)
+{
+    return QStringLiteral("Der Datensatz wurde in der Tabelle „%1“ inzwischen geändert oder gelöscht; %2. "
+                          "Bitte lesen Sie die Daten neu ein.")
+        .arg(tabelle, folge);
+}
+
 // A row's values stay packed as read until they are first used (Dataset::Impl::werte()):
 // the packed bytes lie in the dataset's blocks (PackAblage), and a grid turns only the rows
 // it shows into values. A row read through Qt, or inserted, holds its values at once.
@@ -361,6 +370,11 @@ struct Dataset::Impl
     const QStringList &spaltenDerAenderungstabelle();
     const QStringList &schluesselDerAenderungstabelle();
     QList<QPair<QString, QVariant>> schluesselWerte(const QVariantList &gelesen);
+    // The current row's values as read: a row being edited keeps them aside.
+    QVariantList gelesen() { return zustand == Zustand::Bearbeiten ? sicherung : werte(aktuelleZeile()); }
+    // Whether the current row is still in the update table as it was read (id and key).
+    bool wieGelesenVorhanden();
+    bool idVorhanden(qint64 id);
     void schreiben();
     void nachLesen(const std::optional<qint64> &alteId, int altePos);
     bool zeigt(const QString &tabelle) const;
@@ -833,6 +847,20 @@ QList<QPair<QString, QVariant>> Dataset::Impl::schluesselWerte(const QVariantLis
     return paare;
 }
 
+bool Dataset::Impl::wieGelesenVorhanden()
+{
+    QVariantList werte;
+    const QString bedingung = wieGelesen(*aktuelleZeile().rowid(), schluesselWerte(gelesen()), werte);
+    return db.wert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(bezeichner(aenderungsTabelle), bedingung), werte)
+               .toInt()
+           > 0;
+}
+
+bool Dataset::Impl::idVorhanden(qint64 id)
+{
+    return db.wert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE rowid = ?").arg(bezeichner(aenderungsTabelle)), {id}).toInt() > 0;
+}
+
 // Writes the current row and reads its columns back. Nothing of the dataset changes
 // unless everything succeeded, so a failed post leaves the row as it was typed.
 void Dataset::Impl::schreiben()
@@ -900,9 +928,7 @@ void Dataset::Impl::schreiben()
                                                  .arg(tabellenName, zuweisungen.join(QStringLiteral(", ")), bedingung));
             Database::bindeUndFuehreAus(query, werte);
             if (query.numRowsAffected() == 0)
-                throw Fehler(QStringLiteral("Der Datensatz wurde in der Tabelle „%1“ inzwischen geändert oder gelöscht; "
-                                            "die Änderungen können nicht gespeichert werden. Bitte lesen Sie die Daten neu ein.")
-                                 .arg(aenderungsTabelle));
+                throw Fehler(inzwischenGeaendert(aenderungsTabelle, QStringLiteral("die Änderungen können nicht gespeichert werden")));
         }
     }
 
@@ -1570,25 +1596,40 @@ void Dataset::loeschen()
     }
     if (d->pos < 0)
         throw Fehler(QStringLiteral("Es ist kein Datensatz vorhanden, der gelöscht werden kann."));
+    // The hook's dependent deletes (a member's starts) and the row's own delete are one
+    // change: when the row is no longer as it was read, none of them stays. The check comes
+    // first, so a hook that deletes the row itself is told from a row another writer changed.
+    // The transaction holds the file's read lock from the check on, also while a hook asks.
+    Transaktion transaktion(d->db);
+    const std::optional<qint64> geprueft = d->aktuelleZeile().rowid();
+    bool wieGelesenDa = geprueft && d->wieGelesenVorhanden();
     if (vorLoeschen)
         vorLoeschen(*this);
-    if (!istOffen() || d->pos < 0 || d->zustand == Zustand::Einfuegen)
+    if (!istOffen() || d->pos < 0 || d->zustand == Zustand::Einfuegen) {
+        transaktion.bestaetigen();
         return; // the hook moved the dataset somewhere nothing can be deleted
+    }
     const std::optional<qint64> id = d->aktuelleZeile().rowid();
     if (!id)
         throw Fehler(QStringLiteral("Der Datensatz kann nicht gelöscht werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
                          .arg(d->aenderungsTabelle));
+    if (id != geprueft)
+        wieGelesenDa = d->wieGelesenVorhanden(); // the hook moved to another row
     {
         const Database::Schreibquelle quelle(d->db, this);
-        // Only the record that was read goes, never a row that took over its id. A row
-        // already gone (a hook deleted it with its starts) is no error.
-        const QVariantList &gelesen = d->zustand == Zustand::Bearbeiten ? d->sicherung : d->werte(d->aktuelleZeile());
+        // Only the record that was read goes, never a row that took over its id. A row the
+        // hook deleted itself (with its starts) is gone as wanted; one that another writer
+        // changed or removed before is not deleted, and neither is anything the hook did.
         QVariantList werte;
-        const QString bedingung = wieGelesen(*id, d->schluesselWerte(gelesen), werte);
+        const QString bedingung = wieGelesen(*id, d->schluesselWerte(d->gelesen()), werte);
         QSqlQuery query = d->db.vorbereiten(
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(bezeichner(d->aenderungsTabelle), bedingung));
         Database::bindeUndFuehreAus(query, werte);
+        const bool weg = query.numRowsAffected() > 0 || (wieGelesenDa && !d->idVorhanden(*id));
+        if (!weg)
+            throw Fehler(inzwischenGeaendert(d->aenderungsTabelle, QStringLiteral("er kann nicht gelöscht werden")));
     }
+    transaktion.bestaetigen();
     const bool warBearbeitet = d->zustand == Zustand::Bearbeiten;
     {
         Umbau u = d->umbau();

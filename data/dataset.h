@@ -198,6 +198,11 @@ public:
     // Deletes the current row: vorLoeschen, delete, nachLoeschen; the next row becomes
     // current (the previous one when the last was deleted). A row being inserted is
     // cancelled instead; a row being edited is deleted with its changes dropped.
+    // vorLoeschen and the delete are one transaction, so rows the hook deletes with the row
+    // (a member's starts) go only together with it. A row that another writer changed (its
+    // key) or removed since it was read is not deleted: Fehler "… inzwischen geändert oder
+    // gelöscht …", nothing of the hook's writes stays, and the dataset keeps the row, its
+    // state and its position. A row the hook deleted itself counts as deleted.
     void loeschen();
     // Posts when editing, so the caller can move on; throws like speichern().
     void speichernFallsNoetig();

@@ -96,7 +96,8 @@ private slots:
     void loeschen();
     void zeileInzwischenGeaendert_data();
     void zeileInzwischenGeaendert();
-    void loeschenTrifftNieEineAndereZeile();
+    void loeschenInzwischenGeaendert_data();
+    void loeschenInzwischenGeaendert();
     void loeschenInSchleife();
     void filter_data();
     void filter();
@@ -1198,18 +1199,90 @@ void TstDataset::zeileInzwischenGeaendert()
         QCOMPARE(v.db.wert("SELECT MitglNr FROM MITGLIED WHERE rowid = ?", {id}).toString(), QStringLiteral("00000099"));
 }
 
-void TstDataset::loeschenTrifftNieEineAndereZeile()
+void TstDataset::loeschenInzwischenGeaendert_data()
 {
+    QTest::addColumn<QStringList>("inzwischen");
+    QTest::addColumn<bool>("mitStarts"); // a hook deletes the member's starts and the member, as the register does
+    QTest::addColumn<bool>("bearbeitet"); // the row is being edited when it is deleted
+    QTest::addColumn<bool>("geloescht");
+    const QString andereSpalte = "UPDATE MITGLIED SET Titel = 'Prof.' WHERE MitglNr = '00000005'";
+    const QString schluessel = "UPDATE MITGLIED SET MitglNr = '00000055' WHERE MitglNr = '00000005'";
+    const QString weg = "DELETE FROM MITGLIED WHERE MitglNr = '00000005'";
+    // The highest row id is free again after the delete: the new member gets Zander's.
+    const QString neu = "INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES ('00000099', 'Neu', 'Nina')";
+    QTest::newRow("andere spalte geändert") << QStringList{andereSpalte} << false << false << true;
+    QTest::newRow("andere spalte geändert, mit starts") << QStringList{andereSpalte} << true << false << true;
+    QTest::newRow("schlüssel geändert") << QStringList{schluessel} << false << false << false;
+    QTest::newRow("schlüssel geändert, mit starts") << QStringList{schluessel} << true << false << false;
+    QTest::newRow("schlüssel geändert, in bearbeitung") << QStringList{schluessel} << false << true << false;
+    QTest::newRow("gelöscht") << QStringList{weg} << false << false << false;
+    QTest::newRow("gelöscht, mit starts") << QStringList{weg} << true << false << false;
+    QTest::newRow("zeilennummer neu vergeben") << QStringList{weg, neu} << false << false << false;
+    QTest::newRow("zeilennummer neu vergeben, mit starts") << QStringList{weg, neu} << true << true << false;
+}
+
+// A delete never hits a row that changed its key, vanished or took over the id since it was
+// read: the officer is told, nothing is deleted (a hook's dependent deletes included), and the
+// row stays where it was in the dataset.
+void TstDataset::loeschenInzwischenGeaendert()
+{
+    QFETCH(QStringList, inzwischen);
+    QFETCH(bool, mitStarts);
+    QFETCH(bool, bearbeitet);
+    QFETCH(bool, geloescht);
     Vereinsdaten v;
+    for (const QString &disziplin : QStringList{"110", "120"})
+        v.db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '00000005', ?)", {disziplin});
     Dataset ds(v.db);
     v.mitgliederTabelle(ds);
+    if (mitStarts) {
+        ds.vorLoeschen = [](Dataset &d) {
+            const QString nr = d.text("MitglNr");
+            Transaktion t(d.datenbank());
+            d.datenbank().ausfuehren("DELETE FROM ERGEBNIS WHERE MitglNr = ?", {nr});
+            d.datenbank().ausfuehren("DELETE FROM MITGLIED WHERE MitglNr = ?", {nr});
+            t.bestaetigen();
+        };
+    }
     ds.letzterSatz();
-    v.db.ausfuehren("DELETE FROM MITGLIED WHERE MitglNr = '00000005'");
-    v.db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES ('00000099', 'Neu', 'Nina')");
-    QCOMPARE(v.db.wert("SELECT MitglNr FROM MITGLIED WHERE rowid = ?", {*ds.rowid()}).toString(), QStringLiteral("00000099"));
-    ds.loeschen();
-    QCOMPARE(v.inDb("Name", "00000099").toString(), QStringLiteral("Neu"));
-    QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED").toInt(), 5);
+    QCOMPARE(ds.text("Name"), QStringLiteral("Zander"));
+    const qint64 id = *ds.rowid();
+    if (bearbeitet) {
+        ds.bearbeiten();
+        ds.setWert("Vorname", "Egon");
+    }
+    for (const QString &sql : inzwischen)
+        v.db.ausfuehren(sql);
+    const auto bestand = [&v] {
+        return v.db.wert("SELECT group_concat(MitglNr || Name || Vorname, ';') FROM MITGLIED").toString() + u'|'
+               + v.db.wert("SELECT group_concat(MitglNr || Disziplin, ';') FROM ERGEBNIS").toString();
+    };
+    const QString vorher = bestand();
+
+    if (geloescht) {
+        ds.loeschen();
+        QCOMPARE(namen(ds), namensfolge.mid(0, 4));
+        QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED WHERE rowid = ?", {id}).toInt(), 0);
+        QCOMPARE(v.db.wert("SELECT COUNT(*) FROM ERGEBNIS").toInt(), mitStarts ? 0 : 2);
+        return;
+    }
+    try {
+        ds.loeschen();
+        QFAIL("a row changed meanwhile was reported as deleted");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("Der Datensatz wurde in der Tabelle „MITGLIED“ inzwischen geändert oder "
+                                             "gelöscht; er kann nicht gelöscht werden. Bitte lesen Sie die Daten neu ein."));
+    }
+    QCOMPARE(bestand(), vorher);
+    QCOMPARE(v.db.transaktionsTiefe(), 0);
+    // The dataset keeps the row, where it was and as it was.
+    QCOMPARE(namen(ds), namensfolge);
+    QCOMPARE(ds.position(), 4);
+    QCOMPARE(*ds.rowid(), id);
+    QCOMPARE(ds.zustand(), bearbeitet ? Dataset::Zustand::Bearbeiten : Dataset::Zustand::Lesen);
+    QCOMPARE(ds.text("Vorname"), bearbeitet ? QStringLiteral("Egon") : QStringLiteral("Emil"));
+    if (inzwischen.size() == 2)
+        QCOMPARE(v.inDb("Name", "00000099").toString(), QStringLiteral("Neu"));
 }
 
 void TstDataset::fremdeAenderungWirdGelesen_data()

@@ -59,6 +59,7 @@ private slots:
     void umnummerierenNimmtStartsAllerVeranstaltungenMit();
     void umnummerierenNimmtMehrfachstartsMit();
     void loeschenMitStarts();
+    void loeschenNachFremderAenderung();
 
     // Higher class and reclassification
     void klassensprungMitAuswahl_data();
@@ -446,6 +447,31 @@ void TstMitgliederverwaltung::loeschenMitStarts()
     QCOMPARE(u.ini().GetName(), QStringLiteral("%"));
     QCOMPARE(u.ini().GetVorname(), QStringLiteral("%"));
     QCOMPARE(u.ds().zustand(), Dataset::Zustand::Lesen);
+}
+
+// Another program gave the member a new number after the register read him: the delete
+// asked for removes neither him nor, through the cascade, any start; the grid keeps him.
+void TstMitgliederverwaltung::loeschenNachFremderAenderung()
+{
+    MitgliederUmgebung u;
+    startAnlegen(u.db(), {Adler, "110", "10"});
+    startAnlegen(u.db(), {Brand, "110", "10"});
+    u.geheZu(Adler);
+    const int anzahl = u.ds().anzahl();
+    const int position = u.ds().position();
+    u.db().ausfuehren("UPDATE MITGLIED SET MitglNr = '09999999' WHERE MitglNr = ?", {Adler});
+
+    u.rueckmeldung.antworten = {true};
+    QCOMPARE(meldungVon([&] { u.ds().loeschen(); }),
+             QStringLiteral("Der Datensatz wurde in der Tabelle „MITGLIED“ inzwischen geändert oder gelöscht; "
+                            "er kann nicht gelöscht werden. Bitte lesen Sie die Daten neu ein."));
+    QCOMPARE(u.mitglied("09999999", "Name"), QStringLiteral("Adler"));
+    QCOMPARE(u.starts(Adler).size(), 1);
+    QCOMPARE(u.starts(Brand).size(), 1);
+    QCOMPARE(u.ds().anzahl(), anzahl);
+    QCOMPARE(u.ds().position(), position);
+    QCOMPARE(u.ds().text("MitglNr"), Adler);
+    QCOMPARE(u.db().transaktionsTiefe(), 0);
 }
 
 // --- Higher class ---
