@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,16 +44,71 @@ QByteArray systemname(const QString &pfad)
     return QFile::encodeName(pfad);
 }
 
-// The file that is really replaced: a symbolic link stays, its target gets the content.
+// As many links as the kernel follows in one path before it gives up (ELOOP).
+constexpr int HoechstensVerknuepfungen = 40;
+
+QString ordnerVon(const QString &pfad)
+{
+    const qsizetype schnitt = pfad.lastIndexOf(u'/');
+    return schnitt <= 0 ? QStringLiteral("/") : pfad.left(schnitt);
+}
+
+QString nameVon(const QString &pfad)
+{
+    return pfad.mid(pfad.lastIndexOf(u'/') + 1);
+}
+
+// The folder without links and "..", as the kernel finds it; as given when it cannot be
+// found (the write then fails with the reason).
+QString echterOrdner(const QString &ordner)
+{
+    char *echt = ::realpath(systemname(ordner).constData(), nullptr);
+    if (!echt)
+        return ordner;
+    const QString ergebnis = QFile::decodeName(echt);
+    ::free(echt);
+    return ergebnis;
+}
+
+QString imOrdner(const QString &ordner, const QString &name)
+{
+    return ordner.endsWith(u'/') ? ordner + name : ordner + u'/' + name;
+}
+
+// The target of a symbolic link, as stored in it; none (errno set) when it cannot be read.
+std::optional<QString> verknuepfungsziel(const QByteArray &link)
+{
+    QByteArray puffer(256, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t laenge = ::readlink(link.constData(), puffer.data(), static_cast<size_t>(puffer.size()));
+        if (laenge < 0)
+            return std::nullopt;
+        if (laenge < puffer.size())
+            return QFile::decodeName(puffer.left(laenge));
+        puffer.resize(puffer.size() * 2);
+    }
+}
+
+// The file that is really replaced: the end of a chain of symbolic links, however long; the
+// links themselves stay. A link's relative target counts from the link's folder. The end
+// need not exist yet (a dangling link names the file to create). A chain that never ends
+// (a loop) raises a SchreibFehler naming the path given.
 QString zielpfad(const QString &pfad)
 {
-    const QFileInfo info(pfad);
-    if (info.isSymLink()) {
-        const QString ziel = info.symLinkTarget();
-        if (!ziel.isEmpty())
-            return ziel;
+    QString aktuell = QDir::isAbsolutePath(pfad) ? pfad : imOrdner(QDir::currentPath(), pfad);
+    for (int schritt = 0;; ++schritt) {
+        const QString ordner = echterOrdner(ordnerVon(aktuell));
+        const QString name = nameVon(aktuell);
+        struct stat info;
+        if (name.isEmpty() || ::lstat(systemname(aktuell).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return name.isEmpty() ? aktuell : imOrdner(ordner, name);
+        if (schritt == HoechstensVerknuepfungen)
+            throw SchreibFehler(pfad, SystemfehlerText(ELOOP));
+        const std::optional<QString> ziel = verknuepfungsziel(systemname(aktuell));
+        if (!ziel)
+            throw SchreibFehler(pfad, SystemfehlerText(errno));
+        aktuell = QDir::isAbsolutePath(*ziel) ? *ziel : imOrdner(ordner, *ziel);
     }
-    return info.absoluteFilePath();
 }
 
 struct Systemfehler

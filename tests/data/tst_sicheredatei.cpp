@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Every failure while a file is written leaves the old file as it was, the message names
 // the file and the reason, and no temporary file stays behind.
@@ -27,6 +28,7 @@ private slots:
     void volleFestplatte_data();
     void volleFestplatte();
     void rechteBleiben();
+    void verknuepfungWirdGefolgt_data();
     void verknuepfungWirdGefolgt();
     void ordnerAlsZielWirdAbgewiesen();
     void stueckweise();
@@ -234,15 +236,81 @@ void TstSichereDatei::rechteBleiben()
     QCOMPARE(st.st_mode & 07777, mode_t(0644));
 }
 
+void TstSichereDatei::verknuepfungWirdGefolgt_data()
+{
+    QTest::addColumn<QStringList>("verknuepfungen"); // "name>target", made in this order; "@" stands for the folder
+    QTest::addColumn<QString>("ziel");               // the file that gets the content; empty: refused, nothing changes
+    QTest::addColumn<bool>("gruppe");                // written as one of several files
+    QTest::newRow("eine") << QStringList{"LINK.INI>@/ECHT.INI"} << "ECHT.INI" << false;
+    QTest::newRow("kette aus zwei") << QStringList{"l1>l2", "l2>echt.txt"} << "echt.txt" << false;
+    QTest::newRow("kette aus zwei, gruppe") << QStringList{"l1>l2", "l2>echt.txt"} << "echt.txt" << true;
+    QTest::newRow("kette absolut und relativ") << QStringList{"l1>@/l2", "l2>echt.txt"} << "echt.txt" << false;
+    // Each relative target counts from the folder of its own link, not from the one before.
+    QTest::newRow("kette über ordner") << QStringList{"a/l1>../b/l2", "b/l2>../c/echt.txt"} << "c/echt.txt" << false;
+    QTest::newRow("kette ins leere") << QStringList{"l1>l2", "l2>neu.txt"} << "neu.txt" << false;
+    QTest::newRow("kette ins leere, gruppe") << QStringList{"l1>l2", "l2>neu.txt"} << "neu.txt" << true;
+    QTest::newRow("schleife") << QStringList{"l1>l2", "l2>l1"} << QString() << false;
+    QTest::newRow("schleife, gruppe") << QStringList{"l1>l2", "l2>l3", "l3>l2"} << QString() << true;
+    QTest::newRow("auf sich selbst") << QStringList{"l1>l1"} << QString() << false;
+}
+
+// A link, or a chain of links, is followed to the file it finally names; that file gets the
+// content and every link stays as it was. A chain that never ends is refused.
 void TstSichereDatei::verknuepfungWirdGefolgt()
 {
-    const QString echt = pfad("ECHT.INI");
-    const QString link = pfad("LINK.INI");
-    anlegen(echt, "alt");
-    QVERIFY(QFile::link(echt, link));
-    DateiSicherSchreiben(link, "neu");
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(lesen(echt), QByteArray("neu"));
+    QFETCH(QStringList, verknuepfungen);
+    QFETCH(QString, ziel);
+    QFETCH(bool, gruppe);
+    const QDir ordner(m_dir->path());
+    QVERIFY(ordner.mkpath("a") && ordner.mkpath("b") && ordner.mkpath("c"));
+    const QStringList erwartet = {"ECHT.INI", "echt.txt", "c/echt.txt"};
+    for (const QString &echt : erwartet)
+        anlegen(pfad(echt), "alt");
+    QMap<QString, QString> links;
+    for (const QString &v : verknuepfungen) {
+        const QString name = v.section(u'>', 0, 0);
+        const QString nach = v.section(u'>', 1).replace(u'@', m_dir->path());
+        QVERIFY(::symlink(QFile::encodeName(nach).constData(), QFile::encodeName(pfad(name)).constData()) == 0);
+        links.insert(name, nach);
+    }
+    const QString erste = pfad(verknuepfungen.first().section(u'>', 0, 0));
+    const auto schreiben = [&] {
+        if (gruppe)
+            DateienSicherSchreiben({{pfad("ANDERE.TXT"), "andere"}, {erste, "neu"}});
+        else
+            DateiSicherSchreiben(erste, "neu");
+    };
+
+    if (ziel.isEmpty()) {
+        try {
+            schreiben();
+            QFAIL("a loop of links was written through");
+        } catch (const SchreibFehler &f) {
+            QCOMPARE(f.meldung(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n"
+                                                 "(Der Pfad enthält zu viele symbolische Verknüpfungen.)")
+                                      .arg(erste));
+        }
+        QVERIFY(!QFileInfo::exists(pfad("ANDERE.TXT")));
+    } else {
+        schreiben();
+        QCOMPARE(lesen(pfad(ziel)), QByteArray("neu"));
+    }
+    for (const QString &echt : erwartet) {
+        if (echt != ziel)
+            QCOMPARE(lesen(pfad(echt)), QByteArray("alt"));
+    }
+    for (auto it = links.cbegin(); it != links.cend(); ++it) {
+        QVERIFY2(QFileInfo(pfad(it.key())).isSymLink(), qPrintable(it.key()));
+        char gelesen[4096];
+        const ssize_t laenge = ::readlink(QFile::encodeName(pfad(it.key())).constData(), gelesen, sizeof gelesen);
+        QCOMPARE(QFile::decodeName(QByteArray(gelesen, int(std::max<ssize_t>(laenge, 0)))), it.value());
+    }
+    for (const QString &sub : {QString(), QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c")}) {
+        QStringList da = erwartet + links.keys() + QStringList{"ANDERE.TXT", ziel};
+        for (QString &n : da)
+            n = n.mid(n.lastIndexOf(u'/') + 1);
+        QCOMPARE(fremde(m_dir->path() + sub, da), QStringList());
+    }
 }
 
 void TstSichereDatei::ordnerAlsZielWirdAbgewiesen()
