@@ -7,6 +7,7 @@
 #include <QBrush>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,8 +81,14 @@ void AlleFormulareGestalten()
 
 void SchriftSetzen()
 {
+    // Qt's own widgets derive sizes from the application font's point size (the page set-up
+    // dialog's little page writes at a quarter of it); a font set in pixels has none (-1),
+    // which made them warn. So the size is given in the points that come to the same pixels
+    // on this screen.
+    const QScreen *bildschirm = QGuiApplication::primaryScreen();
+    const double dpi = bildschirm && bildschirm->logicalDotsPerInchY() > 0 ? bildschirm->logicalDotsPerInchY() : 96.0;
     QFont schrift(Schriftart);
-    schrift.setPixelSize(Schriftgroesse);
+    schrift.setPointSizeF(Schriftgroesse * 72.0 / dpi);
     QApplication::setFont(schrift);
 }
 

@@ -31,5 +31,6 @@ void FormularGestalten(QWidget *formular);
 void BereichGestalten(QWidget *bereich);
 // The same for every top-level window and every work form that exists now.
 void AlleFormulareGestalten();
-// The application's default font (called once at the program start).
+// The application's default font (called once at the program start): the form font's
+// 13 px, given in points.
 void SchriftSetzen();

@@ -47,6 +47,29 @@ QPushButton *knopf(QWidget *eltern, const char *name, const QString &text, const
     return b;
 }
 
+// Qt's page set-up dialog warns "Cannot be used on non-native printers" whenever it is made
+// for a PDF printer (no printer installed, or the last print went to a file), although on
+// this platform it serves such a printer as well as any other. While the dialog is made
+// (the only time Qt writes it) this one warning is kept off the console; every other
+// message goes on as before.
+class OhneDateidruckerWarnung
+{
+public:
+    OhneDateidruckerWarnung() { s_vorher = qInstallMessageHandler(&OhneDateidruckerWarnung::melden); }
+    ~OhneDateidruckerWarnung() { qInstallMessageHandler(s_vorher); }
+    OhneDateidruckerWarnung(const OhneDateidruckerWarnung &) = delete;
+    OhneDateidruckerWarnung &operator=(const OhneDateidruckerWarnung &) = delete;
+
+private:
+    static void melden(QtMsgType typ, const QMessageLogContext &kontext, const QString &text)
+    {
+        if (typ == QtWarningMsg && text.startsWith(QLatin1String("QPageSetupDialog: Cannot be used on non-native printers")))
+            return;
+        s_vorher(typ, kontext, text);
+    }
+    static inline QtMessageHandler s_vorher = nullptr;
+};
+
 TDataModule1 &dm()
 {
     if (!DataModule1)
@@ -511,9 +534,14 @@ void TDruckForm::bt_DruckerSetupClick()
 {
     const bool lief = m_dokument != nullptr;
     const QSizeF vorher = papier();
-    QPageSetupDialog dialog(m_drucker.get(), this);
-    dialog.setWindowTitle(QStringLiteral("Druckereinstellungen"));
-    const bool bestaetigt = dialog.exec() == QDialog::Accepted;
+    std::unique_ptr<QPageSetupDialog> dialog;
+    {
+        const OhneDateidruckerWarnung still;
+        dialog = std::make_unique<QPageSetupDialog>(m_drucker.get(), this);
+    }
+    dialog->setWindowTitle(QStringLiteral("Druckereinstellungen"));
+    const bool bestaetigt = dialog->exec() == QDialog::Accepted;
+    dialog.reset();
     // The page starts at the paper's corner whatever margins the dialog offered.
     m_drucker->setFullPage(true);
     if (lief && bestaetigt && papier() != vorher && m_letzterBericht) {

@@ -2,6 +2,7 @@
 
 #include "dialoge.h"
 #include "druckform.h"
+#include "formulargestalten.h"
 #include "hauptfenster.h"
 #include "testfenster.h"
 #include "uebergabeprotokoll.h"
@@ -26,6 +27,36 @@ using namespace RegelFixture;
 namespace {
 
 using Fenster = TestFenster<>;
+
+// Collects every warning Qt writes while it lives, except the offscreen platform's note that
+// it does not pass size hints on (no window system, nothing to mend).
+class Warnungen
+{
+public:
+    Warnungen() { s_vorher = qInstallMessageHandler(&Warnungen::melden); }
+    ~Warnungen() { qInstallMessageHandler(s_vorher); }
+    static QStringList &texte() { return s_texte; }
+
+private:
+    static void melden(QtMsgType typ, const QMessageLogContext &kontext, const QString &text)
+    {
+        if (typ != QtDebugMsg && typ != QtInfoMsg && !text.contains(QLatin1String("propagateSizeHints")))
+            s_texte << text;
+        s_vorher(typ, kontext, text);
+    }
+    static inline QtMessageHandler s_vorher = nullptr;
+    static inline QStringList s_texte;
+};
+
+// The report buttons, each with the report's own name.
+void berichte()
+{
+    QTest::addColumn<QString>("knopf");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Ergebniseingabeliste") << "bt_EEingabe" << "Ergebniseingabeliste";
+    QTest::newRow("Mannschaftsliste") << "bt_MErgebnis" << "Liste zur Bildung von Mannschaften";
+    QTest::newRow("Übergabeprotokoll") << "bt_Einzel" << "Übergabeprotokoll";
+}
 
 } // namespace
 
@@ -57,6 +88,8 @@ private slots:
     void pfadDialogBeginntImAusgabeordner_data();
     void pfadDialogBeginntImAusgabeordner();
     void schliessenSchreibtZoom();
+    void vorschauOhneWarnung_data();
+    void vorschauOhneWarnung();
 
 private:
     void vieleStarts(int anzahl);
@@ -408,6 +441,59 @@ void TstDruckForm::schliessenSchreibtZoom()
     m_u->ini().SetZoom(3);
     QVERIFY(m_form->schliessen());
     QCOMPARE(m_u->ini().GetZoom(), 8);
+}
+
+void TstDruckForm::vorschauOhneWarnung_data()
+{
+    berichte();
+}
+
+// The preview in every zoom and on every page, and the printer's two dialogs opened from it,
+// write no warning, with the application font the program sets at its start.
+void TstDruckForm::vorschauOhneWarnung()
+{
+    QFETCH(QString, knopf);
+    const QFont anwendung = QApplication::font();
+    struct Zurueck
+    {
+        QFont schrift;
+        ~Zurueck() { QApplication::setFont(schrift); }
+    } zurueck{anwendung};
+    SchriftSetzen();
+    vieleStarts(80);
+    m_u->vollstaendigeMannschaft();
+    Warnungen warnungen;
+    warnungen.texte().clear();
+
+    m_form->findChild<QPushButton *>(knopf)->click();
+    QVERIFY(m_form->vorschauLaeuft());
+    for (int position = 0; position <= 10; ++position) {
+        m_form->sb_Zoom->setValue(position);
+        m_form->sb_Druckvorschau->viewport()->grab();
+    }
+    m_form->bt_GanzeSeite->click();
+    while (m_form->bt_Vor->isEnabled()) {
+        m_form->bt_Vor->click();
+        m_form->grab();
+    }
+    m_form->bt_Seitenbreite->click();
+    m_form->grab();
+    bool gezeigt = false;
+    const auto zeigenUndSchliessen = [&gezeigt] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            dialog->grab();
+            gezeigt = true;
+            QMetaObject::invokeMethod(dialog, "reject");
+        }
+    };
+    QTimer::singleShot(0, zeigenUndSchliessen);
+    m_form->bt_DruckerSetupClick();
+    QVERIFY(gezeigt);
+    gezeigt = false;
+    QTimer::singleShot(0, zeigenUndSchliessen);
+    m_form->bt_DruckenClick();
+    QVERIFY(gezeigt);
+    QCOMPARE(warnungen.texte(), QStringList());
 }
 
 QTEST_MAIN(TstDruckForm)
