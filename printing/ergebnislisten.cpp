@@ -100,7 +100,7 @@ Berichtsdokument Ergebniseingabeliste(TDataModule1 &dm, Rueckmeldung &r, const Q
         });
     Fortschritt fortschritt(r, zeilen.size());
 
-    Papierschreiber s;
+    Papierschreiber s(QStringLiteral("Ergebniseingabeliste"));
     s.papierSetzen(papier);
     Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
     s.beginnen();
@@ -154,7 +154,7 @@ Berichtsdokument Mannschaftsliste(TDataModule1 &dm, Rueckmeldung &r, const QSize
     const QString kopfFolge = QStringLiteral("\tName\tAlter\tWettbewerb\tKlasse\tMS\tErgebnis");
     const QString &sportjahr = dm.Vereinsdaten.Sportjahr;
 
-    Papierschreiber s;
+    Papierschreiber s(QStringLiteral("Liste zur Bildung von Mannschaften"));
     s.papierSetzen(papier);
     Seitenrahmen::aus(dm.settings(), dm.Versionstext).anwenden(s);
     s.beginnen();

@@ -1,5 +1,8 @@
 #include "vorschausteuerung.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +58,12 @@ QList<QPair<int, int>> Druckauftraege(int von, int bis, int kopien, bool sortier
                 auftraege << qMakePair(seite, seite);
     }
     return auftraege;
+}
+
+QString PdfDatei(const QString &bisher, const QString &bericht, const QString &heimordner)
+{
+    const QString ordner = bisher.isEmpty() ? heimordner : QFileInfo(bisher).absolutePath();
+    return QDir(ordner).filePath(bericht + QStringLiteral(".pdf"));
 }
 
 } // namespace Vorschau

@@ -5,8 +5,8 @@
 #include <QString>
 
 // The arithmetic of the print preview, kept apart from the widgets: the zoom track bar
-// (positions 0 at the top to 10, a smaller position a larger zoom), the page field and the
-// print jobs of a page range.
+// (positions 0 at the top to 10, a smaller position a larger zoom), the page field, the
+// print jobs of a page range and the file a print to PDF proposes.
 namespace Vorschau {
 
 inline constexpr int ZoomMax = 10;
@@ -27,5 +27,9 @@ int SeiteAusEingabe(const QString &text, int seitenzahl);
 // Collated copies come as complete sets, one job per copy; otherwise page by page, each
 // page as many times as there are copies. Nothing when von > bis.
 QList<QPair<int, int>> Druckauftraege(int von, int bis, int kopien, bool sortiert);
+
+// The file a print to PDF proposes: the report's own name with ".pdf", in the folder of the
+// file printed to last (bisher), or in the home folder before the first.
+QString PdfDatei(const QString &bisher, const QString &bericht, const QString &heimordner);
 
 } // namespace Vorschau

@@ -86,7 +86,6 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     m_drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_drucker->setFullPage(true);
     m_drucker->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    m_drucker->setDocName(QStringLiteral("Ergebniseingabeliste"));
     m_druckdatei = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                        .filePath(QStringLiteral("skarbel_%1.druck").arg(QCoreApplication::applicationPid()));
 
@@ -338,7 +337,10 @@ void TDruckForm::bt_EinzelClick()
     bericht([this, erg] {
         Uebergabeprotokoll protokoll(dm(), haupt().rueckmeldung());
         protokoll.exportFreigeben = [this] { haupt().ExportFreigeben(true); };
-        return protokoll.papier(erg.get(), papier());
+        Berichtsdokument dok = protokoll.papier(erg.get(), papier());
+        // Its print job and PDF file carry the protocol's own name, not the writer's default.
+        dok.titel = QStringLiteral("Übergabeprotokoll");
+        return dok;
     });
     if (erg->ohneVeranstaltung)
         Dialoge::warnung(this, Uebergabeprotokoll::NichtFreigegeben(dm().AktIdent));
@@ -489,6 +491,10 @@ void TDruckForm::bt_DruckenClick()
     m_drucker->setFromTo(1, n);
     m_drucker->setCopyCount(m_kopien);
     m_drucker->setPrintRange(QPrinter::AllPages);
+    // A print to a file proposes this report's own name, in the folder printed to last (the
+    // dialog would offer the file of the report printed before).
+    if (m_drucker->outputFormat() == QPrinter::PdfFormat)
+        m_drucker->setOutputFileName(Vorschau::PdfDatei(m_drucker->outputFileName(), m_dokument->titel, QDir::homePath()));
     QPrintDialog dialog(m_drucker.get(), this);
     dialog.setMinMax(1, n);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -90,6 +90,8 @@ private slots:
     void schliessenSchreibtZoom();
     void vorschauOhneWarnung_data();
     void vorschauOhneWarnung();
+    void druckInDateiTraegtDenNamen_data();
+    void druckInDateiTraegtDenNamen();
 
 private:
     void vieleStarts(int anzahl);
@@ -494,6 +496,58 @@ void TstDruckForm::vorschauOhneWarnung()
     m_form->bt_DruckenClick();
     QVERIFY(gezeigt);
     QCOMPARE(warnungen.texte(), QStringList());
+}
+
+void TstDruckForm::druckInDateiTraegtDenNamen_data()
+{
+    berichte();
+}
+
+// Each report goes to the printer under its own name, and a print to a PDF file proposes
+// that name in the folder printed to before, whichever report was printed there.
+void TstDruckForm::druckInDateiTraegtDenNamen()
+{
+    QFETCH(QString, knopf);
+    QFETCH(QString, name);
+    vieleStarts(3);
+    m_u->vollstaendigeMannschaft();
+    const QString ordner = m_u->ordner.datei(QStringLiteral("pdf"));
+    QVERIFY(QDir().mkpath(ordner));
+    // Print a dialog's job to a file; returns the file the dialog proposed.
+    const auto drucken = [this](const QString &datei) {
+        QString vorgeschlagen;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            auto *feld = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+            if (!feld)
+                return;
+            vorgeschlagen = feld->text();
+            if (!datei.isEmpty())
+                feld->setText(datei);
+            dialog->accept();
+        });
+        m_form->bt_DruckenClick();
+        return vorgeschlagen;
+    };
+
+    // The officer printed another report to a file of a name of his own.
+    const QString vorher = knopf == QStringLiteral("bt_EEingabe") ? QStringLiteral("bt_MErgebnis") : QStringLiteral("bt_EEingabe");
+    m_form->findChild<QPushButton *>(vorher)->click();
+    drucken(ordner + QStringLiteral("/frueher.pdf"));
+    QVERIFY(QFile::exists(ordner + QStringLiteral("/frueher.pdf")));
+
+    m_form->findChild<QPushButton *>(knopf)->click();
+    QCOMPARE(m_form->drucker()->docName(), name);
+    const QString datei = ordner + u'/' + name + QStringLiteral(".pdf");
+    QCOMPARE(drucken(QString()), datei);
+    QCOMPARE(m_skript->texte(), QStringList());
+    // The file carries the name as its title (a PDF text string: UTF-16 with byte order mark).
+    QFile pdf(datei);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QByteArray titel("(\xfe\xff");
+    for (const QChar c : name)
+        titel += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xff));
+    QVERIFY2(pdf.readAll().contains(titel + ')'), qPrintable(datei));
 }
 
 QTEST_MAIN(TstDruckForm)
