@@ -10,10 +10,10 @@
 #include "ordnerwahl.h"
 #include "seitenansicht.h"
 #include "settings.h"
+#include "systemfehler.h"
 #include "uebergabeprotokoll.h"
 #include "vorschausteuerung.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -29,12 +29,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -70,6 +71,35 @@ private:
     static inline QtMessageHandler s_vorher = nullptr;
 };
 
+} // namespace
+
+// The folder of the report file, made for the form under a name no one can guess in the
+// temporary folder; only this user may enter it (0700). So no other user can put a file or
+// a link where the preview writes its report. It goes, with the report file, when the form
+// goes.
+class Druckordner
+{
+public:
+    Druckordner()
+    {
+        QByteArray muster = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("skarbel-XXXXXX")));
+        if (!::mkdtemp(muster.data()))
+            throw Fehler(QStringLiteral("Im Ordner „%1“ kann kein Ordner für die Druckdatei angelegt werden.\n(%2)")
+                             .arg(QDir::toNativeSeparators(QDir::tempPath()), SystemfehlerText(errno)));
+        m_pfad = QFile::decodeName(muster);
+    }
+    ~Druckordner() { QDir(m_pfad).removeRecursively(); }
+    Druckordner(const Druckordner &) = delete;
+    Druckordner &operator=(const Druckordner &) = delete;
+
+    QString datei() const { return m_pfad + QStringLiteral("/skarbel.druck"); }
+
+private:
+    QString m_pfad;
+};
+
+namespace {
+
 TDataModule1 &dm()
 {
     if (!DataModule1)
@@ -86,8 +116,6 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     m_drucker = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_drucker->setFullPage(true);
     m_drucker->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    m_druckdatei = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                       .filePath(QStringLiteral("skarbel_%1.druck").arg(QCoreApplication::applicationPid()));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -245,11 +273,7 @@ TDruckForm::TDruckForm(Hauptfenster &haupt, QWidget *parent) : Arbeitsformular(h
     pc_Druck->setCurrentWidget(ts_Ergebnisse);
 }
 
-TDruckForm::~TDruckForm()
-{
-    if (!m_druckdatei.isEmpty())
-        QFile::remove(m_druckdatei);
-}
+TDruckForm::~TDruckForm() = default;
 
 void TDruckForm::ZeigeSeite(int seite)
 {
@@ -311,8 +335,11 @@ void TDruckForm::bericht(const std::function<Berichtsdokument()> &erstellen)
     std::unique_ptr<Berichtsdokument> dok;
     const bool fertig = Geschuetzt(this, [&] {
         dok = std::make_unique<Berichtsdokument>(erstellen());
-        dok->speichern(m_druckdatei);
-        dm().Druckdatei = m_druckdatei;
+        if (!m_druckordner)
+            m_druckordner = std::make_unique<Druckordner>();
+        const QString datei = m_druckordner->datei();
+        dok->speichern(datei);
+        dm().Druckdatei = datei;
     });
     // The file just written holds these pages: they are shown without reading it back.
     if (fertig)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class Druckordner;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -19,7 +20,8 @@ class Seitenansicht;
 // list, team formation list, handover protocol on paper and as an RTF file, the RTF folder),
 // and a preview page that shows the report just made, pages through it, zooms it and prints
 // it. The reports themselves are made without widgets (ergebnislisten.h, uebergabeprotokoll.h);
-// the form writes them to the report file Druckdatei and shows that file. It has no navigator.
+// the form writes them to the report file Druckdatei, in a folder of its own that only this
+// user may enter, and shows that file. It has no navigator.
 class TDruckForm : public Arbeitsformular
 {
     Q_OBJECT
@@ -96,7 +98,7 @@ private:
     std::unique_ptr<QPrinter> m_drucker;
     std::unique_ptr<Berichtsdokument> m_dokument;
     std::function<Berichtsdokument()> m_letzterBericht; // made again when the paper changes
-    QString m_druckdatei;
+    std::unique_ptr<Druckordner> m_druckordner; // made with the first report
     int FZoomLockPreview = 0;
     int FZoomLockTrackBar = 0;
     int FZoomMode = 0;

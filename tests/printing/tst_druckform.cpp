@@ -22,6 +22,9 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace RegelFixture;
 
 namespace {
@@ -92,6 +95,7 @@ private slots:
     void vorschauOhneWarnung();
     void druckInDateiTraegtDenNamen_data();
     void druckInDateiTraegtDenNamen();
+    void druckdateiImEigenenOrdner();
 
 private:
     void vieleStarts(int anzahl);
@@ -548,6 +552,46 @@ void TstDruckForm::druckInDateiTraegtDenNamen()
     for (const QChar c : name)
         titel += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xff));
     QVERIFY2(pdf.readAll().contains(titel + ')'), qPrintable(datei));
+}
+
+// The report file lies in a folder of the form's own that only this user may enter, not
+// under a name another user could foresee (and plant as a link) in the shared temporary
+// folder; the folder goes with the form.
+void TstDruckForm::druckdateiImEigenenOrdner()
+{
+    // Another user planted the name the report file once had as a link to the officer's file.
+    const QString opfer = m_u->ordner.schreiben(QStringLiteral("wichtig.txt"), "Daten des Sportwarts");
+    const QString gepflanzt =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("skarbel_%1.druck").arg(QCoreApplication::applicationPid()));
+    QFile::remove(gepflanzt);
+    QVERIFY(QFile::link(opfer, gepflanzt));
+    struct Weg
+    {
+        QString pfad;
+        ~Weg() { QFile::remove(pfad); }
+    } weg{gepflanzt};
+
+    m_u->vollstaendigeMannschaft();
+    m_form->bt_EEingabe->click();
+    QVERIFY(m_form->vorschauLaeuft());
+    const QFileInfo datei(m_u->datenmodul->Druckdatei);
+    QVERIFY(datei.isFile());
+    QFile f(opfer);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("Daten des Sportwarts"));
+    const QString ordner = datei.absolutePath();
+    QVERIFY2(QDir(ordner) != QDir(QDir::tempPath()), qPrintable(ordner));
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(ordner).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    QCOMPARE(st.st_uid, ::getuid());
+
+    // Another report goes to the same folder; the folder goes with the form.
+    m_form->bt_MErgebnis->click();
+    QCOMPARE(QFileInfo(m_u->datenmodul->Druckdatei).absolutePath(), ordner);
+    delete m_form;
+    QVERIFY(!QFileInfo::exists(ordner));
 }
 
 QTEST_MAIN(TstDruckForm)
