@@ -437,7 +437,7 @@ Berichtsdokument Uebergabeprotokoll::papier(Protokollergebnis *ergebnis, const Q
 {
     StatusAufraeumen aufraeumen(m_rueckmeldung);
     m_rueckmeldung.fortschritt(0);
-    Papierschreiber schreiber;
+    Papierschreiber schreiber(QStringLiteral("Übergabeprotokoll"));
     schreiber.papierSetzen(papier);
     Seitenrahmen::aus(m_dm.settings(), m_dm.Versionstext).anwenden(schreiber);
     schreiber.beginnen();

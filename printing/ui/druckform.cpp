@@ -364,10 +364,7 @@ void TDruckForm::bt_EinzelClick()
     bericht([this, erg] {
         Uebergabeprotokoll protokoll(dm(), haupt().rueckmeldung());
         protokoll.exportFreigeben = [this] { haupt().ExportFreigeben(true); };
-        Berichtsdokument dok = protokoll.papier(erg.get(), papier());
-        // Its print job and PDF file carry the protocol's own name, not the writer's default.
-        dok.titel = QStringLiteral("Übergabeprotokoll");
-        return dok;
+        return protokoll.papier(erg.get(), papier());
     });
     if (erg->ohneVeranstaltung)
         Dialoge::warnung(this, Uebergabeprotokoll::NichtFreigegeben(dm().AktIdent));
