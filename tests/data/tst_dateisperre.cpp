@@ -1,4 +1,5 @@
 #include "dateisperre.h"
+#include "kindprozess.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,30 +11,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-// Runs the task in a child process that ends with the task's result (or ends itself with
-// _exit() while it still holds something). The child's exit code; -1 when it did not end by
-// itself.
-int kindprozess(const std::function<int()> &auftrag)
-{
-    const pid_t kind = ::fork();
-    if (kind < 0)
-        return -1;
-    if (kind == 0)
-        ::_exit(auftrag());
-    int status = 0;
-    if (::waitpid(kind, &status, 0) != kind || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-} // namespace
 
 // One holder of a lock file at a time, in this program or another; the file a holder left
 // behind when it ended without releasing is taken over; earlier versions of the program,
@@ -109,31 +88,16 @@ void TstDateisperre::freigabeEntferntDatei()
 // A second program that holds the lock keeps this one off until it ends.
 void TstDateisperre::andererProzessHaeltSie()
 {
-    int rohr[2];
-    QCOMPARE(::pipe(rohr), 0);
-    const pid_t kind = ::fork();
-    QVERIFY(kind >= 0);
-    if (kind == 0) {
-        ::close(rohr[0]);
-        Dateisperre sperre(m_datei);
-        const char zeichen = sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt ? '1' : '0';
-        if (::write(rohr[1], &zeichen, 1) != 1 || zeichen != '1')
-            ::_exit(2);
-        ::pause(); // holds the lock until killed
-        ::_exit(0);
-    }
-    ::close(rohr[1]);
-    char zeichen = 0;
-    QCOMPARE(::read(rohr[0], &zeichen, 1), ssize_t(1));
-    ::close(rohr[0]);
-    QCOMPARE(zeichen, '1');
+    HaltenderKindprozess anderer([&] {
+        auto *sperre = new Dateisperre(m_datei); // held until the child is killed
+        return sperre->nehmen() == Dateisperre::Ergebnis::Gesperrt;
+    });
+    QVERIFY(anderer.haelt());
     {
         Dateisperre hier(m_datei);
         QCOMPARE(hier.nehmen(), Dateisperre::Ergebnis::Belegt);
     }
-    ::kill(kind, SIGKILL);
-    int status = 0;
-    QCOMPARE(::waitpid(kind, &status, 0), kind);
+    anderer.beenden();
     QVERIFY(QFile::exists(m_datei)); // killed: nothing released by hand
     Dateisperre danach(m_datei);
     QCOMPARE(danach.nehmen(), Dateisperre::Ergebnis::Gesperrt);
@@ -256,28 +220,15 @@ void TstDateisperre::textNichtSchreibbar()
     QFETCH(bool, vollesGeraet);
     if (vollesGeraet && !QFile::link(QStringLiteral("/dev/full"), m_datei))
         QSKIP("no link to /dev/full");
-    int rohr[2];
-    QCOMPARE(::pipe(rohr), 0);
-    const pid_t kind = ::fork();
-    QVERIFY(kind >= 0);
-    if (kind == 0) {
-        ::close(rohr[0]);
+    HaltenderKindprozess halter([&] {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit grenze{0, 0};
         if (!vollesGeraet && ::setrlimit(RLIMIT_FSIZE, &grenze) != 0)
-            ::_exit(2);
-        Dateisperre sperre(m_datei);
-        const char zeichen = sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt ? '1' : '0';
-        if (::write(rohr[1], &zeichen, 1) != 1 || zeichen != '1')
-            ::_exit(2);
-        ::pause(); // holds the lock until killed
-        ::_exit(0);
-    }
-    ::close(rohr[1]);
-    char zeichen = 0;
-    QCOMPARE(::read(rohr[0], &zeichen, 1), ssize_t(1));
-    ::close(rohr[0]);
-    QCOMPARE(zeichen, '1');
+            return false;
+        auto *sperre = new Dateisperre(m_datei); // held until the child is killed
+        return sperre->nehmen() == Dateisperre::Ergebnis::Gesperrt;
+    });
+    QVERIFY(halter.haelt());
     QVERIFY(QFileInfo::exists(m_datei));
     if (!vollesGeraet)
         QCOMPARE(QFileInfo(m_datei).size(), 0); // no text broken off half way
@@ -285,9 +236,7 @@ void TstDateisperre::textNichtSchreibbar()
         Dateisperre zweite(m_datei);
         QCOMPARE(zweite.nehmen(), Dateisperre::Ergebnis::Belegt);
     }
-    ::kill(kind, SIGKILL);
-    int status = 0;
-    QCOMPARE(::waitpid(kind, &status, 0), kind);
+    halter.beenden();
     Dateisperre danach(m_datei);
     QCOMPARE(danach.nehmen(), Dateisperre::Ergebnis::Gesperrt);
 }

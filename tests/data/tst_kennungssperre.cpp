@@ -1,5 +1,6 @@
 #include "database.h"
 #include "kennungssperre.h"
+#include "kindprozess.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,26 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
-
 namespace {
-
-// Runs the task in a child process; its exit code, or -1 when it did not end by itself.
-int kindprozess(const std::function<int()> &auftrag)
-{
-    const pid_t kind = ::fork();
-    if (kind < 0)
-        return -1;
-    if (kind == 0)
-        ::_exit(auftrag());
-    int status = 0;
-    if (::waitpid(kind, &status, 0) != kind || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
 
 enum class Fremd { Geschrieben, Gesperrt, Fehler };
 
