@@ -1653,9 +1653,16 @@ void Dataset::loeschen()
 
 void Dataset::speichernFallsNoetig()
 {
-    if (!wirdBearbeitet())
-        return;
-    if (d->imSpeichern)
-        throw Fehler(QStringLiteral("Die Datenmenge kann nicht wechseln, während ihr Datensatz gespeichert wird."));
-    speichern();
+    // A listener of the post may start editing the row again at once (a grid whose selection
+    // follows the dataset opens a cell editor on the row just posted). That edit is posted
+    // too: a move must never carry an edit, with its copy of the row as read, to another row.
+    constexpr int hoechstensNeuBearbeitet = 3;
+    for (int runde = 0; wirdBearbeitet(); ++runde) {
+        if (d->imSpeichern)
+            throw Fehler(QStringLiteral("Die Datenmenge kann nicht wechseln, während ihr Datensatz gespeichert wird."));
+        if (runde > hoechstensNeuBearbeitet)
+            throw Fehler(QStringLiteral("Die Datenmenge kann nicht wechseln: ihr Datensatz wird nach jedem Speichern "
+                                        "wieder bearbeitet."));
+        speichern();
+    }
 }

@@ -32,7 +32,8 @@ class Database;
 // - Moving to another row while a row is being edited posts it first, through the same
 //   checks (vorSpeichern); when a check throws, the dataset stays on the row, still editing,
 //   and the exception reaches the caller. This holds for every move, seek, filter change
-//   and aktualisieren().
+//   and aktualisieren(). An edit that a listener of the post starts again on the row is
+//   posted as well, so a move never carries an edit to another row.
 // - schliessen() while a row is being edited drops the changes without running any hook:
 //   a form posts or asks (Speichern / Verwerfen / Abbrechen) before it closes a dataset.
 // - The filter is evaluated in memory with the database's text rules (without regard to
@@ -204,7 +205,8 @@ public:
     // gelöscht …", nothing of the hook's writes stays, and the dataset keeps the row, its
     // state and its position. A row the hook deleted itself counts as deleted.
     void loeschen();
-    // Posts when editing, so the caller can move on; throws like speichern().
+    // Posts when editing (again, when the post made a listener edit the row anew), so the
+    // caller can move on; throws like speichern().
     void speichernFallsNoetig();
 
     Hook vorEinfuegen;

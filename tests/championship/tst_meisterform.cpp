@@ -70,6 +70,8 @@ private slots:
     void geleerteGesamtzelle_data();
     void geleerteGesamtzelle();
     void enterImErgebnisraster();
+    void zweiterStartNachWeitergehen_data();
+    void zweiterStartNachWeitergehen();
     void startsZeigenGebildeteMannschaft();
     void andereSeitenZeigenDasGespeicherte();
     void uebersichtenZeigenJedeAenderung();
@@ -588,6 +590,71 @@ void TstMeisterForm::enterImErgebnisraster()
     QCOMPARE(v->currentIndex(), m->index(1, ergebnis));
     QCOMPARE(f->meisterschaft().q_Ergebnis().text(QStringLiteral("Disziplin")), QStringLiteral("120"));
     QVERIFY(imRaster());
+}
+
+void TstMeisterForm::zweiterStartNachWeitergehen_data()
+{
+    QTest::addColumn<QString>("weiter");
+    QTest::addColumn<QString>("ausloeser");
+    for (const char *weiter : {"Enter", "Klick"}) {
+        for (const char *ausloeser : {"Haken", "StrgEnter", "Abbrechen"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(weiter, ausloeser)))
+                << QString::fromLatin1(weiter) << QString::fromLatin1(ausloeser);
+        }
+    }
+}
+
+// The officer types the first start's result, moves on to the second start while the first
+// is still being edited (Enter through the row, or a click on the next result) and posts the
+// second: both results are stored and each row shows its own start. A cancel instead drops
+// only the second result.
+void TstMeisterForm::zweiterStartNachWeitergehen()
+{
+    QFETCH(QString, weiter);
+    QFETCH(QString, ausloeser);
+    m_u = std::make_unique<MeisterUmgebung>();
+    for (const QString &disziplin : {QStringLiteral("110"), QStringLiteral("120")})
+        startAnlegen(m_u->db(), {Adler, disziplin, QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->ZeigeSeite(6);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    auto *v = f->findChild<QTableView *>(QStringLiteral("gr_ErgStarts"));
+    DatasetModel *m = f->startsModell();
+    const int ergebnis = m->spalteVon(QStringLiteral("Ergebnis"));
+    QVERIFY(ergebnisEditor(QStringLiteral("290,0")));
+    if (weiter == QLatin1String("Enter")) {
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+    } else {
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(m->index(1, ergebnis)).center());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(v->currentIndex(), m->index(1, ergebnis));
+    auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(m->index(1, ergebnis)));
+    QVERIFY(editor);
+    QCOMPARE(QApplication::focusWidget(), editor);
+    QTest::keyClicks(editor, QStringLiteral("280,0"));
+    const bool abbrechen = ausloeser == QLatin1String("Abbrechen");
+    if (ausloeser == QLatin1String("Haken"))
+        Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Post); });
+    else if (abbrechen)
+        Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Cancel); });
+    else
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_skript->texte(), QStringList());
+    QCOMPARE(m_u->start(Adler, QStringLiteral("110"), QStringLiteral("Ergebnis")), QStringLiteral("290"));
+    QCOMPARE(m_u->start(Adler, QStringLiteral("120"), QStringLiteral("Ergebnis")),
+             abbrechen ? QStringLiteral("0") : QStringLiteral("280"));
+    QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("110"));
+    QCOMPARE(m->index(0, ergebnis).data().toString(), QStringLiteral("290,0"));
+    QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("120"));
+    QCOMPARE(m->index(1, ergebnis).data().toString(), abbrechen ? QStringLiteral("0,0") : QStringLiteral("280,0"));
+    QVERIFY(!f->meisterschaft().q_Ergebnis().wirdBearbeitet());
 }
 
 // Teams built on "Mannschaften" and a team the check dissolves show on "Starts" as stored,

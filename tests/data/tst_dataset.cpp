@@ -90,6 +90,8 @@ private slots:
     void eindeutigkeitVerletzt();
     void bewegenSpeichertZuerst_data();
     void bewegenSpeichertZuerst();
+    void bewegenNachNeuerBearbeitung_data();
+    void bewegenNachNeuerBearbeitung();
     void nachSpeichernDarfNeuLesen();
     void nurGeaenderteSpaltenWerdenGeschrieben();
     void verschwundenerSatz();
@@ -566,6 +568,72 @@ void TstDataset::bewegenSpeichertZuerst()
         QCOMPARE(v.inDb("Vorname", nr).toString(), QStringLiteral("Geändert"));
     }
     QCOMPARE(pruefungen, 1);
+}
+
+void TstDataset::bewegenNachNeuerBearbeitung_data()
+{
+    QTest::addColumn<QString>("bewegung");
+    for (const char *b : {"naechsterSatz", "vorherigerSatz", "ersterSatz", "letzterSatz", "geheZu", "geheZuRowid",
+                          "suchen", "einfuegen"})
+        QTest::newRow(b) << QString(b);
+}
+
+// A grid whose selection follows the dataset opens a cell editor on the row just posted while
+// the move that posted it is still under way, and so starts editing that row again. The move
+// posts that edit too: the row moved to is never edited with the other row's values as read.
+void TstDataset::bewegenNachNeuerBearbeitung()
+{
+    QFETCH(QString, bewegung);
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.geheZu(1);
+    const QString nr = ds.text("MitglNr");
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Geändert");
+    bool rasterFolgt = true;
+    connect(&ds, &Dataset::zustandGeaendert, &ds, [&] {
+        if (rasterFolgt && ds.zustand() == Dataset::Zustand::Lesen) {
+            rasterFolgt = false;
+            ds.bearbeiten();
+        }
+    });
+
+    const QHash<QString, std::function<void()>> bewegungen{
+        {"naechsterSatz", [&] { ds.naechsterSatz(); }},
+        {"vorherigerSatz", [&] { ds.vorherigerSatz(); }},
+        {"ersterSatz", [&] { ds.ersterSatz(); }},
+        {"letzterSatz", [&] { ds.letzterSatz(); }},
+        {"geheZu", [&] { ds.geheZu(3); }},
+        {"geheZuRowid", [&] { ds.geheZuRowid(*ds.rowidIn(3)); }},
+        {"suchen", [&] { ds.suchen({"Name"}, {"Zander"}); }},
+        {"einfuegen", [&] { ds.einfuegen(); }},
+    };
+    QVERIFY(bewegungen.contains(bewegung));
+    bewegungen.value(bewegung)();
+    QVERIFY(!rasterFolgt);
+    QCOMPARE(v.inDb("Vorname", nr).toString(), QStringLiteral("Geändert"));
+    if (bewegung == "einfuegen") {
+        QCOMPARE(ds.zustand(), Dataset::Zustand::Einfuegen);
+        QCOMPARE(ds.position(), ds.anzahl() - 1);
+        return;
+    }
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Lesen);
+    QVERIFY(ds.position() != 1);
+    const QString ziel = ds.text("MitglNr");
+    const QString name = ds.text("Name");
+    // The row moved to is edited and posted as itself; a cancel gives back its own values.
+    ds.bearbeiten();
+    ds.setWert("Titel", "Prof.");
+    ds.abbrechen();
+    QCOMPARE(ds.text("MitglNr"), ziel);
+    QCOMPARE(ds.text("Name"), name);
+    ds.bearbeiten();
+    ds.setWert("Titel", "Prof.");
+    ds.speichern();
+    QCOMPARE(v.inDb("Titel", ziel).toString(), QStringLiteral("Prof."));
+    QCOMPARE(v.inDb("Name", ziel).toString(), name);
+    QCOMPARE(v.inDb("Vorname", nr).toString(), QStringLiteral("Geändert"));
 }
 
 void TstDataset::nachSpeichernDarfNeuLesen()
