@@ -520,6 +520,9 @@ void Meisterschaft::ausfuehren(const QList<int> &angekreuzt)
 
     Database &db = m_dm.co_Skarbel();
     if (m_aktion != Aktion::Keine && !positionen.isEmpty()) {
+        // A search may have left no member while the list stayed open.
+        if (mitglNr().isEmpty())
+            throw Fehler(QStringLiteral("Es wurde kein Mitglied ausgewählt."));
         // One run is one change: a refused discipline or an engine error leaves every start
         // as it was, and the list stays open for another try.
         Transaktion t(db);

@@ -455,53 +455,56 @@ bool TcxGlobalNavigator::HandleKeyDown(int key, Qt::KeyboardModifiers shift, boo
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool zellenraster = istZellenraster(QApplication::focusWidget());
 
+    // A key the navigator acts on is consumed before its action runs: neither a refused check
+    // nor an action that ends silently (an insert the form intercepts) lets it travel on to
+    // the control that has the focus.
     bool verbraucht = false;
     std::exception_ptr fehler;
     try {
         if (ohne && key == Qt::Key_Plus && ziffernblock) {
-            klick(Insert);
             m_swallowPlus = true;
             verbraucht = true;
+            klick(Insert);
         } else if (ohne && key == Qt::Key_Escape) {
             if (istInsertZustand(ds) || (LastKey == Qt::Key_Escape && LastShift == Qt::NoModifier)) {
-                klick(Cancel);
                 verbraucht = true;
+                klick(Cancel);
             }
         } else if (ohne && key == Qt::Key_PageUp) {
             if (!zellenraster) {
-                klick(Prior);
                 verbraucht = true;
+                klick(Prior);
             }
         } else if (ohne && key == Qt::Key_PageDown) {
             if (!zellenraster) {
-                klick(Next);
                 verbraucht = true;
+                klick(Next);
             }
         } else if (ohne && key == Qt::Key_F5) {
+            verbraucht = true;
             klick(Refresh);
-            verbraucht = true;
         } else if (ohne && key == Qt::Key_F6) {
-            NextGroupOnPage(true);
             verbraucht = true;
+            NextGroupOnPage(true);
         } else if (strg && enter) {
+            verbraucht = true;
             if (ds->wirdBearbeitet())
                 klick(Post);
-            verbraucht = true;
         } else if (strg && key == Qt::Key_PageUp) {
+            verbraucht = true;
             klick(Prior);
-            verbraucht = true;
         } else if (strg && key == Qt::Key_PageDown) {
+            verbraucht = true;
             klick(Last);
-            verbraucht = true;
         } else if (strg && key == Qt::Key_Insert) {
+            verbraucht = true;
             klick(Insert);
-            verbraucht = true;
         } else if (strg && key == Qt::Key_Delete) {
+            verbraucht = true;
             klick(Delete);
-            verbraucht = true;
         } else if (umschalt && key == Qt::Key_F6) {
-            NextGroupOnPage(false);
             verbraucht = true;
+            NextGroupOnPage(false);
         }
     } catch (...) {
         fehler = std::current_exception();

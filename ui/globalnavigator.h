@@ -55,7 +55,8 @@ struct TNavigationGroup
 // at once and an edit on the second Escape in a row, Page Up/Down previous/next record
 // (not in a cell grid, see istZellenraster), F5 refresh, F6 / Shift+F6 next/previous group,
 // Ctrl+Enter post, Ctrl+Page Up previous, Ctrl+Page Down last, Ctrl+Insert insert,
-// Ctrl+Delete delete (without a question: the forms ask their own).
+// Ctrl+Delete delete (without a question: the forms ask their own). A key it acts on is
+// consumed whatever its action's outcome, so it never reaches the focused control as well.
 //
 // An error of a button's action (a refused entry check) is shown in a message box.
 class TcxGlobalNavigator : public QWidget

@@ -59,6 +59,8 @@ private slots:
     void seiteBeimErstenZeigenVollstaendig();
     void sucheAmDrittenTick();
     void startUeberNavigatorZufuegen();
+    void ziffernblockPlusImSuchfeld_data();
+    void ziffernblockPlusImSuchfeld();
     void mannschaftsseite();
     void mannschaftsseiteOhneKlassen();
     void gesamtuebersicht();
@@ -222,6 +224,37 @@ void TstMeisterForm::startUeberNavigatorZufuegen()
     f->ZeigeSeite(6);
     Geschuetzt(f, [f] { f->navigator()->klick(TcxGlobalNavigator::Insert); });
     QCOMPARE(m_skript->texte(), QStringList{QStringLiteral("An dieser Stelle ist kein Neuzugang möglich")});
+}
+
+void TstMeisterForm::ziffernblockPlusImSuchfeld_data()
+{
+    QTest::addColumn<int>("seite");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("Starts") << 2 << QString();
+    QTest::newRow("Ergebnisse") << 6 << QStringLiteral("An dieser Stelle ist kein Neuzugang möglich");
+}
+
+// The number pad's + in a search field is the navigator's insert, even when the form
+// intercepts it (the list of new starts opens) or refuses it: no '+' reaches the field, so no
+// search empties the member list behind the list.
+void TstMeisterForm::ziffernblockPlusImSuchfeld()
+{
+    QFETCH(int, seite);
+    QFETCH(QString, meldung);
+    TMeisterForm *f = oeffnen();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->ZeigeSeite(seite);
+    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    QLineEdit *suche = seite == 2 ? f->ts_Starts->ed_NSuche : f->ts_Ergebnis->ed_ESuche;
+    suche->setFocus();
+    QTest::keyClick(suche, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(suche->text(), QString());
+    QVERIFY(!f->Timer1->isActive());
+    QCOMPARE(m_skript->texte(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    QCOMPARE(f->meisterschaft().listeWartet(), meldung.isEmpty());
+    QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Adler);
+    QCOMPARE(f->meisterschaft().q_Mitglied().anzahl(), 15);
 }
 
 void TstMeisterForm::mannschaftsseite()

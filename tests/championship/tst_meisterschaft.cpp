@@ -43,6 +43,7 @@ private slots:
     void sucheMerktMuster();
     void neuzugaengeUndLoeschungen();
     void andererVereinFragt();
+    void neuzugaengeOhneMitglied();
     void einfuegenAufErgebnisseAbgelehnt();
     void ergebnisPruefung_data();
     void ergebnisPruefung();
@@ -160,6 +161,28 @@ void TstMeisterschaft::andererVereinFragt()
                             "Möchten Sie den Start trotzdem aufmehmen?"));
     // "No" skips only that discipline.
     QCOMPARE(u.disziplinen(Brand), QStringList{QStringLiteral("121")});
+}
+
+// The list stays open while the member list changes; when a search leaves no member, carrying
+// it out is refused with a clear message, writes nothing and keeps the list for another try.
+void TstMeisterschaft::neuzugaengeOhneMitglied()
+{
+    MeisterUmgebung u;
+    Meisterschaft &m = u.starten();
+    QVERIFY(u.geheZu(Adler));
+    QVERIFY(abgefangen([&] { m.q_Ergebnis().einfuegen(); }));
+    const int lg = position(m, QStringLiteral("110"));
+    QVERIFY(lg >= 0);
+    m.suchen(QStringLiteral("+"));
+    QVERIFY(m.q_Mitglied().istLeer());
+    try {
+        m.ausfuehren({lg});
+        QFAIL("kein Fehler");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("Es wurde kein Mitglied ausgewählt."));
+    }
+    QVERIFY(m.listeWartet());
+    QCOMPARE(u.db().wert(QStringLiteral("SELECT COUNT(*) FROM ERGEBNIS")).toInt(), 0);
 }
 
 void TstMeisterschaft::einfuegenAufErgebnisseAbgelehnt()

@@ -94,6 +94,8 @@ private slots:
     void ziffernblockPlusVerschlucktDasNaechstePlus();
     void zweimalEscapeVerwirftBearbeitung();
     void fehlgeschlagenesSpeichernWirdGemeldet();
+    void stillBeendeteAktionVerbrauchtDieTaste_data();
+    void stillBeendeteAktionVerbrauchtDieTaste();
     void stummOhneDatenquelle();
     void stummWennDeaktiviert();
     void nurTastenDesEigenenFormulars();
@@ -493,10 +495,48 @@ void TstGlobalNavigator::fehlgeschlagenesSpeichernWirdGemeldet()
     QCOMPARE(skript.texte(), QStringList{QStringLiteral("Die Veranstaltung fehlt.")});
     QCOMPARE(skript.protokoll().first().art, Dialoge::Art::Fehler);
     QCOMPARE(m_ds->zustand(), Dataset::Zustand::Bearbeiten);
-    // The failure came before the key was used up: it goes on to the control.
-    QCOMPARE(f.zaehlerFeld.anzahl, 1);
+    // The key was the navigator's all the same: it does not go on to the control.
+    QCOMPARE(f.zaehlerFeld.anzahl, 0);
     QCOMPARE(K::LastKey, int(Qt::Key_Return));
     QCOMPARE(K::LastShift, Qt::KeyboardModifiers(Qt::ControlModifier));
+}
+
+void TstGlobalNavigator::stillBeendeteAktionVerbrauchtDieTaste_data()
+{
+    QTest::addColumn<Qt::Key>("taste");
+    QTest::addColumn<Qt::KeyboardModifiers>("umschalt");
+    QTest::newRow("Ziffernblock +") << Qt::Key_Plus << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Strg+Einfg") << Qt::Key_Insert << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Strg+Entf") << Qt::Key_Delete << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// A form may intercept an insert or a delete and end it silently (it opens a list of its own
+// instead). The key is used up all the same: nothing reaches the field that has the focus.
+void TstGlobalNavigator::stillBeendeteAktionVerbrauchtDieTaste()
+{
+    QFETCH(Qt::Key, taste);
+    QFETCH(Qt::KeyboardModifiers, umschalt);
+    DialogSkript skript;
+    Formular f(m_ds.get());
+    QVERIFY(QTest::qWaitForWindowActive(&f.fenster));
+    int abgefangen = 0;
+    m_ds->vorEinfuegen = [&](Dataset &) {
+        ++abgefangen;
+        throw Abbruch();
+    };
+    m_ds->vorLoeschen = m_ds->vorEinfuegen;
+    f.feld->setText(QStringLiteral("Kreis"));
+    f.feld->setCursorPosition(0);
+    f.feld->setFocus();
+
+    QTest::keyClick(f.feld, taste, umschalt);
+
+    QCOMPARE(abgefangen, 1);
+    QVERIFY(skript.protokoll().isEmpty());
+    QCOMPARE(f.zaehlerFeld.anzahl, 0);
+    QCOMPARE(f.feld->text(), QStringLiteral("Kreis"));
+    QCOMPARE(m_ds->zustand(), Dataset::Zustand::Lesen);
+    QCOMPARE(m_ds->anzahl(), 3);
 }
 
 void TstGlobalNavigator::stummOhneDatenquelle()
