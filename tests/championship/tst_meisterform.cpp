@@ -85,6 +85,8 @@ private:
     TMeisterForm *mitZweiLuftgewehrstarts();
     // Adler starts in Luftgewehr with 95,5 stored; the form is shown.
     TMeisterForm *mitGespeichertemErgebnis();
+    // Adler starts in 110 and 120; the form is shown on "Ergebnisse" with Adler current.
+    TMeisterForm *ergebnisseMitZweiStarts();
 
     std::unique_ptr<DialogSkript> m_skript;
     std::unique_ptr<MeisterUmgebung> m_u;
@@ -131,6 +133,20 @@ TMeisterForm *TstMeisterForm::mitGespeichertemErgebnis()
     f->show();
     // The caller checks that the window became active.
     static_cast<void>(QTest::qWaitForWindowActive(f));
+    return f;
+}
+
+TMeisterForm *TstMeisterForm::ergebnisseMitZweiStarts()
+{
+    m_u = std::make_unique<MeisterUmgebung>();
+    for (const QString &disziplin : {QStringLiteral("110"), QStringLiteral("120")})
+        startAnlegen(m_u->db(), {Adler, disziplin, QStringLiteral("10")});
+    TMeisterForm *f = oeffnen();
+    f->show();
+    // The caller checks that the window became active and Adler is current.
+    static_cast<void>(QTest::qWaitForWindowActive(f));
+    f->ZeigeSeite(6);
+    static_cast<void>(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
     return f;
 }
 
@@ -576,14 +592,9 @@ void TstMeisterForm::geleerteGesamtzelle()
 // on the start and stores nothing.
 void TstMeisterForm::enterImErgebnisraster()
 {
-    m_u = std::make_unique<MeisterUmgebung>();
-    for (const QString &disziplin : {QStringLiteral("110"), QStringLiteral("120")})
-        startAnlegen(m_u->db(), {Adler, disziplin, QStringLiteral("10")});
-    TMeisterForm *f = oeffnen();
-    f->show();
-    QVERIFY(QTest::qWaitForWindowActive(f));
-    f->ZeigeSeite(6);
-    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    TMeisterForm *f = ergebnisseMitZweiStarts();
+    QVERIFY(f->isActiveWindow());
+    QCOMPARE(f->meisterschaft().q_Mitglied().wert(QStringLiteral("MitglNr")).toString(), Adler);
     auto *v = f->findChild<QTableView *>(QStringLiteral("gr_ErgStarts"));
     DatasetModel *m = f->startsModell();
     const int ergebnis = m->spalteVon(QStringLiteral("Ergebnis"));
@@ -645,14 +656,9 @@ void TstMeisterForm::zweiterStartNachWeitergehen()
 {
     QFETCH(QString, weiter);
     QFETCH(QString, ausloeser);
-    m_u = std::make_unique<MeisterUmgebung>();
-    for (const QString &disziplin : {QStringLiteral("110"), QStringLiteral("120")})
-        startAnlegen(m_u->db(), {Adler, disziplin, QStringLiteral("10")});
-    TMeisterForm *f = oeffnen();
-    f->show();
-    QVERIFY(QTest::qWaitForWindowActive(f));
-    f->ZeigeSeite(6);
-    QVERIFY(f->meisterschaft().q_Mitglied().suchen({QStringLiteral("MitglNr")}, {Adler}));
+    TMeisterForm *f = ergebnisseMitZweiStarts();
+    QVERIFY(f->isActiveWindow());
+    QCOMPARE(f->meisterschaft().q_Mitglied().wert(QStringLiteral("MitglNr")).toString(), Adler);
     auto *v = f->findChild<QTableView *>(QStringLiteral("gr_ErgStarts"));
     DatasetModel *m = f->startsModell();
     const int ergebnis = m->spalteVon(QStringLiteral("Ergebnis"));
