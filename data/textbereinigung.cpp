@@ -24,3 +24,17 @@ QString getrimmt(const QString &text)
         --ende;
     return linksGetrimmt(text.left(ende));
 }
+
+QString zeichencode(QChar c)
+{
+    return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+}
+
+QString steuerzeichenAlsBlank(QString text)
+{
+    for (QChar &c : text) {
+        if (istSteuerzeichen(c))
+            c = u' ';
+    }
+    return text;
+}

@@ -1,8 +1,8 @@
 #include "archiv.h"
 
 #include "fehler.h"
-#include "feldregeln.h"
 #include "sicheredatei.h"
+#include "textbereinigung.h"
 #include "zipfehler.h"
 
 #include <QDir>
@@ -89,7 +89,7 @@ bool istReinerDateiname(const QString &name)
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || Austauschformat::istSteuerzeichen(c))
+        if (c == u'/' || c == u'\\' || c == u':' || istSteuerzeichen(c))
             return false;
     }
     return true;

@@ -19,11 +19,7 @@ namespace Austauschformat {
 
 QString gezeigterWert(const QString &wert)
 {
-    QString text = wert.left(gezeigteZeichen);
-    for (QChar &c : text) {
-        if (istSteuerzeichen(c))
-            c = u' ';
-    }
+    QString text = steuerzeichenAlsBlank(wert.left(gezeigteZeichen));
     if (wert.size() > gezeigteZeichen)
         text += u'…';
     return text;
@@ -31,7 +27,7 @@ QString gezeigterWert(const QString &wert)
 
 QString zeichenBeschreibung(QChar c)
 {
-    const QString code = QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+    const QString code = zeichencode(c);
     switch (c.unicode()) {
     case 0x00: return code + QStringLiteral(" (Nullzeichen)");
     case 0x09: return code + QStringLiteral(" (Tabulator)");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textbereinigung.h"
+
 #include <QChar>
 #include <QString>
 #include <QtGlobal>
@@ -9,7 +11,8 @@
 // The fields of the exchange files and what each may hold, for the reader and the writer
 // alike: whatever the writer lets pass, the reader (ours, and so the organiser's) takes.
 //
-// Every field: no '|' (it ends the field) and no control character. A text field holds at
+// Every field: no '|' (it ends the field) and no control character (istSteuerzeichen: the
+// organiser's programs never write one, and the reader refuses a line that holds one). A text field holds at
 // most its width in characters, counted as the reader sees the value: without the blanks
 // around it, which the reader trims. Some text fields must hold a decimal integer. A number
 // field is a decimal integer within its range.
@@ -28,14 +31,6 @@ struct Zahlfeld
     int kleinste = std::numeric_limits<qint16>::min();
     int groesste = std::numeric_limits<qint16>::max();
 };
-
-// Below a blank, DEL and 0x80-0x9F: the organiser's programs never write one, and the
-// reader refuses a line that holds one.
-inline bool istSteuerzeichen(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
-}
 
 // "U+0009 (Tabulator)": a control character as a message shows it.
 QString zeichenBeschreibung(QChar c);

@@ -11,6 +11,7 @@
 #include "schtools.h"
 #include "seitenrahmen.h"
 #include "settings.h"
+#include "textbereinigung.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -454,16 +455,10 @@ QString Uebergabeprotokoll::dateiname(const QString &vereinNr)
     // The number comes from the data: it must not lead out of the output folder, nor put a
     // line break or another control character into the file's name.
     for (const QChar c : vereinNr) {
-        if (c.category() != QChar::Other_Control)
-            continue;
-        QString gezeigt = vereinNr;
-        for (QChar &z : gezeigt) {
-            if (z.category() == QChar::Other_Control)
-                z = u' ';
-        }
-        throw Fehler(QStringLiteral("Die Vereinsnummer „%1“ enthält das Steuerzeichen U+%2; aus ihr lässt sich kein "
-                                    "gültiger Dateiname bilden.")
-                         .arg(gezeigt, QStringLiteral("%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper()));
+        if (istSteuerzeichen(c))
+            throw Fehler(QStringLiteral("Die Vereinsnummer „%1“ enthält das Steuerzeichen %2; aus ihr lässt sich kein "
+                                        "gültiger Dateiname bilden.")
+                             .arg(steuerzeichenAlsBlank(vereinNr), zeichencode(c)));
     }
     if (vereinNr.trimmed().isEmpty() || vereinNr.contains(u'/') || vereinNr.contains(u'\\') || vereinNr.startsWith(u'.'))
         throw Fehler(QStringLiteral("Aus der Vereinsnummer „%1“ lässt sich kein gültiger Dateiname bilden.").arg(vereinNr));
