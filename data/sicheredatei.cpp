@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -37,6 +38,30 @@ bool schrittErlaubt()
         }
     }
     return true;
+}
+
+// The hidden names the writer gives its files beside a target "X": the new content in
+// ".X.<hex>.tmp" until it is renamed over X, the old content in ".X.alt.<hex>" until all files
+// of one writing are in place (<hex>: one to six hexadecimal digits, chosen at random).
+QString zufallsKennung()
+{
+    return QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16);
+}
+
+QString temporaerName(const QFileInfo &ziel)
+{
+    return ziel.absolutePath() + QStringLiteral("/.") + ziel.fileName() + u'.' + zufallsKennung() + QStringLiteral(".tmp");
+}
+
+QString sicherungsName(const QFileInfo &ziel)
+{
+    return ziel.absolutePath() + QStringLiteral("/.") + ziel.fileName() + QStringLiteral(".alt.") + zufallsKennung();
+}
+
+QRegularExpression restMuster(const QString &name)
+{
+    return QRegularExpression(QStringLiteral("^\\.%1\\.(?:[0-9a-f]{1,6}\\.tmp|alt\\.[0-9a-f]{1,6})$")
+                                  .arg(QRegularExpression::escape(name)));
 }
 
 QByteArray systemname(const QString &pfad)
@@ -128,10 +153,8 @@ public:
     explicit TemporaereDatei(const QString &ziel)
     {
         const QFileInfo info(ziel);
-        const QString anfang = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
         for (int versuch = 0; versuch < 100; ++versuch) {
-            const QString name = anfang + QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16)
-                                 + QStringLiteral(".tmp");
+            const QString name = temporaerName(info);
             if (!schrittErlaubt())
                 scheitern();
             // 0666: the umask decides, as for any new file.
@@ -242,9 +265,7 @@ public:
         if (!QFileInfo::exists(ziel))
             return;
         // A hard link costs no space; where the file system has none, a copy is made.
-        const QFileInfo info(ziel);
-        const QString name = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".alt.")
-                             + QString::number(QRandomGenerator::global()->generate() % 0xFFFFFF, 16);
+        const QString name = sicherungsName(QFileInfo(ziel));
         if (::link(systemname(ziel).constData(), systemname(name).constData()) == 0) {
             m_name = name;
             return;
@@ -364,6 +385,21 @@ void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)
     }
     for (const QString &ziel : ziele)
         ordnerSynchronisieren(ziel);
+}
+
+void SchreibresteEntfernen(const QString &ordner, const QStringList &namen)
+{
+    QList<QRegularExpression> muster;
+    for (const QString &name : namen)
+        muster << restMuster(name);
+    // NoSymLinks: a link of such a name stays, and so does what it names.
+    for (const QFileInfo &info : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (info.isSymLink() || !info.isFile())
+            continue;
+        const QString name = info.fileName();
+        if (std::any_of(muster.cbegin(), muster.cend(), [&name](const QRegularExpression &m) { return m.match(name).hasMatch(); }))
+            QFile::remove(info.filePath());
+    }
 }
 
 namespace SicheresSchreiben {

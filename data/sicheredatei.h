@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Every file the program writes goes through here, so no failure (a full disk, a crash, a
@@ -51,6 +52,11 @@ struct Schreibauftrag
     QByteArray inhalt;
 };
 void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien);
+
+// Removes what an interrupted writing of these files (bare names in the folder) left beside
+// them: the hidden temporary files and kept old contents the writer makes. Exactly those
+// names; regular files only (no link, no folder). A file that cannot be removed stays.
+void SchreibresteEntfernen(const QString &ordner, const QStringList &namen);
 
 namespace SicheresSchreiben {
 

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -42,15 +41,6 @@ void namensvariantenEntfernen(const QString &pfad)
         if (name != ziel.fileName() && name.compare(ziel.fileName(), Qt::CaseInsensitive) == 0)
             QFile::remove(ziel.absolutePath() + u'/' + name);
     }
-}
-
-// The names the safe writer gives its files beside a target "X": the new content in
-// ".X.<hex>.tmp" until it is renamed over X, the old content in ".X.alt.<hex>" until all
-// files of one writing are in place (<hex>: one to six hexadecimal digits).
-QRegularExpression liegengebliebeneMuster(const QString &name)
-{
-    return QRegularExpression(QStringLiteral("^\\.%1\\.(?:[0-9a-f]{1,6}\\.tmp|alt\\.[0-9a-f]{1,6})$")
-                                  .arg(QRegularExpression::escape(name)));
 }
 
 QString ohneEndblanks(QString name)
@@ -183,22 +173,6 @@ ArchivEntfernung alteArchiveEntfernen(const QString &ordner, const QString &vere
         }
     }
     return ergebnis;
-}
-
-void liegengebliebeneEntfernen(const QString &ordner, const QStringList &namen)
-{
-    QList<QRegularExpression> muster;
-    for (const QString &name : namen)
-        muster << liegengebliebeneMuster(name);
-    const QDir dir(ordner);
-    // NoSymLinks: a link of such a name stays, and so does what it names.
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (info.isSymLink() || !info.isFile())
-            continue;
-        const QString name = info.fileName();
-        if (std::any_of(muster.cbegin(), muster.cend(), [&name](const QRegularExpression &m) { return m.match(name).hasMatch(); }))
-            QFile::remove(info.filePath());
-    }
 }
 
 } // namespace Austauschordner

@@ -70,10 +70,5 @@ struct ArchivEntfernung
 };
 ArchivEntfernung alteArchiveEntfernen(const QString &ordner, const QString &vereinNr);
 
-// Removes what an interrupted writing of these files (bare names) left in the folder: the
-// hidden temporary files and kept old contents that the safe writer makes beside its
-// targets. Exactly those names; regular files only (no link, no folder). A file that
-// cannot be removed stays.
-void liegengebliebeneEntfernen(const QString &ordner, const QStringList &namen);
 
 } // namespace Austauschordner

@@ -9,6 +9,7 @@
 #include "feldregeln.h"
 #include "fortschritt.h"
 #include "rueckmeldung.h"
+#include "sicheredatei.h"
 #include "textbereinigung.h"
 #include "win1252.h"
 
@@ -226,7 +227,7 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
     Austauschordner::allesOderNichtsSchreiben({{ergebnis.konfigurationsdatei, cfg.bytes()},
                                                {ergebnis.mitgliedsdatei, mitglieder.bytes()},
                                                {ergebnis.startdatei, starts.bytes()}});
-    Austauschordner::liegengebliebeneEntfernen(ordner, {cfgName, mitgliedName, startName, archivName(vereinNr)});
+    SchreibresteEntfernen(ordner, {cfgName, mitgliedName, startName, archivName(vereinNr)});
 
     const QString geschrieben = QStringLiteral("Die Dateien %1, %2 und %3 wurden in den Ordner „%4“ geschrieben,\n")
                                     .arg(cfgName, mitgliedName, startName, QDir::toNativeSeparators(ordner));
