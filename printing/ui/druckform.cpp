@@ -10,7 +10,6 @@
 #include "ordnerwahl.h"
 #include "seitenansicht.h"
 #include "settings.h"
-#include "systemfehler.h"
 #include "uebergabeprotokoll.h"
 #include "vorschausteuerung.h"
 
@@ -32,10 +31,9 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -71,40 +69,23 @@ private:
     static inline QtMessageHandler s_vorher = nullptr;
 };
 
-} // namespace
-
-// The folder of the report file, made for the form under a name no one can guess in the
-// temporary folder; only this user may enter it (0700). So no other user can put a file or
-// a link where the preview writes its report. It goes, with the report file, when the form
-// goes.
-class Druckordner
-{
-public:
-    Druckordner()
-    {
-        QByteArray muster = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("skarbel-XXXXXX")));
-        if (!::mkdtemp(muster.data()))
-            throw Fehler(QStringLiteral("Im Ordner „%1“ kann kein Ordner für die Druckdatei angelegt werden.\n(%2)")
-                             .arg(QDir::toNativeSeparators(QDir::tempPath()), SystemfehlerText(errno)));
-        m_pfad = QFile::decodeName(muster);
-    }
-    ~Druckordner() { QDir(m_pfad).removeRecursively(); }
-    Druckordner(const Druckordner &) = delete;
-    Druckordner &operator=(const Druckordner &) = delete;
-
-    QString datei() const { return m_pfad + QStringLiteral("/skarbel.druck"); }
-
-private:
-    QString m_pfad;
-};
-
-namespace {
-
 TDataModule1 &dm()
 {
     if (!DataModule1)
         throw Fehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
     return *DataModule1;
+}
+
+// The folder of the report file: a name no one can guess in the temporary folder, and only
+// this user may enter it (0700), so no other user can put a file or a link where the preview
+// writes its report. It goes, with the report file, when the form goes.
+std::unique_ptr<QTemporaryDir> druckordnerAnlegen()
+{
+    auto ordner = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("skarbel-XXXXXX")));
+    if (!ordner->isValid())
+        throw Fehler(QStringLiteral("Im Ordner „%1“ kann kein Ordner für die Druckdatei angelegt werden.\n(%2)")
+                         .arg(QDir::toNativeSeparators(QDir::tempPath()), ordner->errorString()));
+    return ordner;
 }
 
 } // namespace
@@ -336,8 +317,8 @@ void TDruckForm::bericht(const std::function<Berichtsdokument()> &erstellen)
     const bool fertig = Geschuetzt(this, [&] {
         dok = std::make_unique<Berichtsdokument>(erstellen());
         if (!m_druckordner)
-            m_druckordner = std::make_unique<Druckordner>();
-        const QString datei = m_druckordner->datei();
+            m_druckordner = druckordnerAnlegen();
+        const QString datei = m_druckordner->filePath(QStringLiteral("skarbel.druck"));
         dok->speichern(datei);
         dm().Druckdatei = datei;
     });

@@ -7,13 +7,13 @@
 #include <functional>
 #include <memory>
 
-class Druckordner;
 class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QSlider;
 class QTabWidget;
+class QTemporaryDir;
 class Seitenansicht;
 
 // The print form (work form 4): a selection page with one button per output (result entry
@@ -98,7 +98,7 @@ private:
     std::unique_ptr<QPrinter> m_drucker;
     std::unique_ptr<Berichtsdokument> m_dokument;
     std::function<Berichtsdokument()> m_letzterBericht; // made again when the paper changes
-    std::unique_ptr<Druckordner> m_druckordner; // made with the first report
+    std::unique_ptr<QTemporaryDir> m_druckordner; // made with the first report
     int FZoomLockPreview = 0;
     int FZoomLockTrackBar = 0;
     int FZoomMode = 0;
