@@ -12,6 +12,7 @@
 namespace {
 
 // Far beyond the data of any database and beyond the bytes SQLite locks (at 1 GiB).
+static_assert(sizeof(off_t) >= 8, "build with large-file offsets (_FILE_OFFSET_BITS=64)");
 constexpr off_t sperrbyte = off_t(1) << 62;
 
 using Kennung = std::pair<quint64, quint64>;
