@@ -8,6 +8,18 @@
 #include "settings.h"
 #include "uebersetzung.h"
 
+QString Programmstart::uebernahmeFrage(const DatenbankAufAnderemRechner &f)
+{
+    return QStringLiteral("%1\n\n"
+                          "Von hier aus ist nicht zu erkennen, ob das Programm auf dem Rechner „%2“ noch läuft. "
+                          "Wurde jener Rechner ausgeschaltet, während das Programm lief, blieb die Sperrdatei "
+                          "zurück.\n\n"
+                          "Ist das Programm (Prozess %3) auf dem Rechner „%2“ beendet? Mit „Ja“ übernimmt dieses "
+                          "Programm die Datenbank und die Sperrdatei „%4“; mit „Nein“ endet es.\n"
+                          "Arbeiten zwei Programme zugleich an der Datenbank, können Daten verloren gehen.")
+        .arg(f.meldung(), f.rechner(), f.prozess(), f.sperrdatei());
+}
+
 Programmstart::Programmstart()
 {
     TSettings &settings = Settings();
@@ -16,14 +28,24 @@ Programmstart::Programmstart()
     DataModule1 = m_datenmodul.get();
     // A missing database is reported and the start goes on: every later access then
     // reports the engine's error. A database another running program works on is
-    // reported, and this program ends.
+    // reported, and this program ends. A lock file of another computer whose locks are
+    // free here: the officer says whether its program has ended there.
     bool gesperrt = false;
     Geschuetzt(nullptr, [this, &gesperrt] {
-        try {
-            m_datenmodul->DataModuleCreate();
-        } catch (const DatenbankGesperrt &) {
-            gesperrt = true;
-            throw;
+        for (;;) {
+            try {
+                m_datenmodul->DataModuleCreate();
+                return;
+            } catch (const DatenbankAufAnderemRechner &f) {
+                if (!Dialoge::frageNeinVorgewaehlt(nullptr, uebernahmeFrage(f), Dialoge::titel())) {
+                    gesperrt = true;
+                    return;
+                }
+                m_datenmodul->SperreUebernehmen(f.sperrdatei());
+            } catch (const DatenbankGesperrt &) {
+                gesperrt = true;
+                throw;
+            }
         }
     });
     if (gesperrt) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+class DatenbankAufAnderemRechner;
 class QCoreApplication;
 class TDataModule1;
 
@@ -12,7 +13,10 @@ class TDataModule1;
 //   1. the INI settings "SKARBEL" beside the program (Settings()),
 //   2. the data module DataModule1: database, settings store, club record; an error is
 //      shown in a message box and the start goes on; only a database that another running
-//      program works on ends the start after its message (laeuft() is false then),
+//      program works on ends the start after its message (laeuft() is false then); a lock
+//      file that names a program on another computer, whose locks are free here, is taken
+//      over when the officer answers "Ja" to the question whether that program has ended,
+//      and ends the start otherwise,
 //   3. the main window HauptForm, shown, with the championship form on its first page,
 //   4. the settings dialog, created hidden until the settings are first shown.
 // The caller then runs the event loop until the main window closes. The main window goes
@@ -32,6 +36,8 @@ public:
     bool laeuft() const { return m_haupt; }
     THauptForm *haupt() const { return m_haupt; }
     TDataModule1 *datenmodul() const { return m_datenmodul.get(); }
+    // The question before a lock file of another computer is taken over.
+    static QString uebernahmeFrage(const DatenbankAufAnderemRechner &f);
 
 private:
     std::unique_ptr<TDataModule1> m_datenmodul;

@@ -89,13 +89,18 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
         }
         m_settings.SetPfad(dbOrdner);
     }
-    DatenbankSperren(pfad);
+    // The database open so far stays locked until the new one is open: a refused switch
+    // leaves it as it was.
+    Sperren neu = DatenbankSperren(pfad);
     try {
         m_db.oeffnen(pfad);
     } catch (...) {
-        SperrenFreigeben();
+        // Opening closes the old connection first; locks without a connection guard nothing.
+        if (!m_db.istOffen())
+            SperrenFreigeben();
         throw;
     }
+    SperrenUebernehmen(std::move(neu));
     // SQLite takes an empty file, or another program's database, for a database of its own:
     // without the delivered tables it is not ours, and the settings table must not be put into it.
     QStringList fehlend;
@@ -113,46 +118,80 @@ void TDataModule1::DatenbankOeffnen(const QString &dateiname, const QString &ord
     }
 }
 
-void TDataModule1::DatenbankSperren(const QString &pfad)
+TDataModule1::Sperren::Sperren() = default;
+TDataModule1::Sperren::Sperren(Sperren &&) noexcept = default;
+TDataModule1::Sperren::~Sperren() = default;
+
+TDataModule1::Sperren TDataModule1::DatenbankSperren(const QString &pfad)
 {
     // Every path to the file (a symbolic link, a link to its folder) leads to one lock file,
     // beside the file itself.
     const QString echt = QFileInfo(pfad).canonicalFilePath();
     const QString datei = echt.isEmpty() ? QFileInfo(pfad).absoluteFilePath() : echt;
+    Sperren neu;
     if (datei == m_gesperrteDatei)
-        return; // the database this module already works on
-    SperrenFreigeben();
+        return neu; // the database this module already works on
     const auto gesperrt = [&pfad] {
         return DatenbankGesperrt(
             QStringLiteral("Die Datenbank „%1“ wird bereits von einem anderen laufenden Programm benutzt.\n"
                            "Bitte beenden Sie das andere Programm und starten Sie dieses danach erneut.")
                 .arg(QDir::toNativeSeparators(pfad)));
     };
-    auto sperrdatei = std::make_unique<Dateisperre>(datei + QStringLiteral(".lock"));
-    const Dateisperre::Ergebnis ueberDatei = sperrdatei->nehmen();
-    if (ueberDatei == Dateisperre::Ergebnis::Belegt)
-        throw gesperrt();
-    // The lock on the file's own identity meets a second program that came by a hard link
-    // or by another path to the same share.
+    // The lock on the file's own identity first: it meets a second program that came by a
+    // hard link or by another path to the same share, and a lock file is taken over only
+    // where nobody holds the database.
     auto kennung = std::make_unique<Kennungssperre>(datei);
     const Kennungssperre::Ergebnis ueberKennung = kennung->nehmen();
     if (ueberKennung == Kennungssperre::Ergebnis::Belegt)
         throw gesperrt();
+    const QString sperrname = datei + QStringLiteral(".lock");
+    auto sperrdatei = std::make_unique<Dateisperre>(sperrname);
+    const bool uebernehmen = m_uebernehmen == sperrname;
+    const Dateisperre::Ergebnis ueberDatei = uebernehmen ? sperrdatei->uebernehmen() : sperrdatei->nehmen();
+    if (ueberDatei == Dateisperre::Ergebnis::Belegt)
+        throw gesperrt();
+    if (ueberDatei == Dateisperre::Ergebnis::AndererRechner) {
+        // Both locks are free here; whether the program there still runs, only the officer knows.
+        const Dateisperre::Halter &halter = sperrdatei->halter();
+        throw DatenbankAufAnderemRechner(
+            QStringLiteral("Die Datenbank „%1“ ist laut ihrer Sperrdatei „%2“ auf dem Rechner „%3“ geöffnet "
+                           "(Prozess %4, Programm „%5“).")
+                .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(sperrname), halter.rechner,
+                     halter.prozess, halter.programm),
+            QDir::toNativeSeparators(sperrname), halter.rechner, halter.prozess);
+    }
+    if (uebernehmen)
+        m_uebernehmen.clear();
     if (ueberDatei == Dateisperre::Ergebnis::Gesperrt)
-        m_sperre = std::move(sperrdatei);
+        neu.datei = std::move(sperrdatei);
     if (ueberKennung == Kennungssperre::Ergebnis::Gesperrt)
-        m_kennungssperre = std::move(kennung);
-    m_gesperrteDatei = datei;
+        neu.kennung = std::move(kennung);
+    neu.pfad = datei;
     // A lock file that cannot be made while no other program holds the database (a full
-    // disk, a folder gone strange): the database opens all the same. Only when neither
-    // lock could be taken is the officer told, as nothing then keeps a second program off.
-    // A folder nobody may write to needs no lock: no program can change the database there.
-    if (ueberDatei == Dateisperre::Ergebnis::Fehler && !m_kennungssperre)
-        m_sperrhinweis = QStringLiteral("Die Sperrdatei „%1“ der Datenbank kann nicht angelegt werden: %2\n"
-                                        "Die Datenbank ist geöffnet, aber nicht gegen ein zweites Programm gesperrt. "
-                                        "Bitte arbeiten Sie nur mit diesem Programm an ihr.")
-                             .arg(QDir::toNativeSeparators(datei + QStringLiteral(".lock")),
-                                  SystemfehlerText(sperrdatei->fehlernummer()));
+    // disk, a link or a folder under its name): the database opens all the same. Only when
+    // neither lock could be taken is the officer told, as nothing then keeps a second
+    // program off. A folder nobody may write to needs no lock: no program can change the
+    // database there.
+    const bool ohneSperrdatei =
+        ueberDatei == Dateisperre::Ergebnis::Fehler || ueberDatei == Dateisperre::Ergebnis::KeineSperrdatei;
+    if (ohneSperrdatei && !neu.kennung)
+        neu.hinweis = QStringLiteral("Die Sperrdatei „%1“ der Datenbank kann nicht angelegt werden: %2\n"
+                                     "Die Datenbank ist geöffnet, aber nicht gegen ein zweites Programm gesperrt. "
+                                     "Bitte arbeiten Sie nur mit diesem Programm an ihr.")
+                          .arg(QDir::toNativeSeparators(sperrname), sperrdatei->grund());
+    return neu;
+}
+
+void TDataModule1::SperrenUebernehmen(Sperren &&neu)
+{
+    if (neu.pfad.isEmpty())
+        return; // still the same database
+    // The old database's connection is closed by now, so its locks may go: closing their
+    // descriptor drops nothing the new connection holds.
+    m_sperre = std::move(neu.datei);
+    m_kennungssperre = std::move(neu.kennung);
+    m_gesperrteDatei = neu.pfad;
+    m_sperrhinweis = neu.hinweis;
 }
 
 void TDataModule1::SperrenFreigeben()

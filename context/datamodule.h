@@ -5,6 +5,7 @@
 #include "kemtsettings.h"
 #include "stammdaten.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
@@ -19,6 +20,27 @@ class DatenbankGesperrt : public DatenbankFehler
 {
 public:
     using DatenbankFehler::DatenbankFehler;
+};
+
+// The database's locks are free here, but its lock file names a program on another computer,
+// which may still run there: only the officer can tell. SperreUebernehmen() then lets the
+// next opening take the lock over.
+class DatenbankAufAnderemRechner : public DatenbankGesperrt
+{
+public:
+    DatenbankAufAnderemRechner(QString meldung, QString sperrdatei, QString rechner, QString prozess)
+        : DatenbankGesperrt(std::move(meldung)), m_sperrdatei(std::move(sperrdatei)), m_rechner(std::move(rechner)),
+          m_prozess(std::move(prozess))
+    {
+    }
+    const QString &sperrdatei() const { return m_sperrdatei; }
+    const QString &rechner() const { return m_rechner; }
+    const QString &prozess() const { return m_prozess; }
+
+private:
+    QString m_sperrdatei;
+    QString m_rechner;
+    QString m_prozess;
 };
 
 // The data module: the one database connection, the master tables, the settings store,
@@ -65,8 +87,13 @@ public:
     // Opens the database and takes its locks (a lock file beside it and a lock on the file's
     // own identity), so one program works on a database at a time, whatever path leads to
     // it. A lock whose program has ended (a crash) is taken over; a lock held by a running
-    // program raises DatenbankGesperrt naming the database.
+    // program raises DatenbankGesperrt naming the database, a free one whose lock file names
+    // another computer DatenbankAufAnderemRechner. A database already open stays open, and
+    // locked, until the new one has been opened.
     void DatenbankOeffnen(const QString &dateiname, const QString &ordner = QString());
+    // The officer has said that the program the lock file names has ended on its computer:
+    // the next opening takes that lock file over.
+    void SperreUebernehmen(const QString &sperrdatei) { m_uebernehmen = QDir::fromNativeSeparators(sperrdatei); }
     // Empty, or why the database opened without a lock against a second program.
     const QString &Sperrhinweis() const { return m_sperrhinweis; }
     void DatenbankAktualisieren();
@@ -102,8 +129,21 @@ private:
         mutable bool m_gelesen = false;
     };
 
+    // The locks of one database file.
+    struct Sperren
+    {
+        std::unique_ptr<Dateisperre> datei;
+        std::unique_ptr<Kennungssperre> kennung;
+        QString pfad; // the resolved file; empty when it is the one already locked
+        QString hinweis;
+        Sperren();
+        Sperren(Sperren &&) noexcept;
+        ~Sperren();
+    };
+
     void StammtabellenOeffnen();
-    void DatenbankSperren(const QString &pfad);
+    Sperren DatenbankSperren(const QString &pfad);
+    void SperrenUebernehmen(Sperren &&neu);
     void SperrenFreigeben();
 
     TSettings &m_settings;
@@ -112,6 +152,7 @@ private:
     std::unique_ptr<Kennungssperre> m_kennungssperre;
     QString m_gesperrteDatei;
     QString m_sperrhinweis;
+    QString m_uebernehmen;
     Database m_db;
     TKemtSettings m_einstellungen;
     Stammtabelle m_talbrix;

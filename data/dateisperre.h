@@ -13,8 +13,14 @@ class QLockFile;
 // as Qt's QLockFile writes them, for the reader and for earlier versions of the program,
 // which judge the file by that.
 //
-// A lock file written on another computer counts as held, whether or not its program
-// still runs, as with QLockFile: it is removed by hand after a crash there.
+// The lock file is only ever an ordinary file of its own: a symbolic or hard link, a folder,
+// a pipe or a device under its name is neither followed nor emptied nor written
+// (KeineSperrdatei); the caller then guards the database by other means.
+//
+// A free lock whose text names another computer is not taken over unasked: on a shared
+// folder some file systems keep each computer's locks to itself, so its program may still
+// run there (AndererRechner). Whoever knows better calls uebernehmen(). A text that is no
+// lock text at all (garbage, broken off) counts for nothing.
 //
 // The lock holds once it is taken, whether or not its text could be written (a full disk):
 // the text only informs.
@@ -28,8 +34,18 @@ public:
     enum class Ergebnis {
         Gesperrt,         // this object holds the lock
         Belegt,           // another program (or object) holds it
+        AndererRechner,   // free here, but its text names a program on another computer; see halter()
+        KeineSperrdatei,  // under its name stands something else than a lock file; left alone, see grund()
         KeinSchreibrecht, // the folder may not be written to: nobody can lock, or change, the file
         Fehler,           // the lock file could not be made or locked; fehlernummer() says why
+    };
+
+    // The program that a lock file names.
+    struct Halter
+    {
+        QString prozess;
+        QString programm;
+        QString rechner;
     };
 
     explicit Dateisperre(QString sperrdatei);
@@ -38,16 +54,27 @@ public:
     Dateisperre &operator=(const Dateisperre &) = delete;
 
     Ergebnis nehmen();
+    // As nehmen(), but a lock file of another computer whose lock is free is taken over.
+    Ergebnis uebernehmen();
+
     const QString &sperrdatei() const { return m_sperrdatei; }
     // The reason (errno) of the last Fehler; 0 otherwise.
     int fehlernummer() const { return m_fehlernummer; }
+    // Why the lock file was not made (Fehler, KeineSperrdatei), in German.
+    QString grund() const;
+    // Who the lock file names (after AndererRechner).
+    const Halter &halter() const { return m_halter; }
 
 private:
+    Ergebnis sperren(bool fremdeUebernehmen);
     Ergebnis mitQLockFile();
     Ergebnis fehlschlag(int fehlernummer);
+    Ergebnis keineSperrdatei(QString grund);
 
     QString m_sperrdatei;
     int m_fd = -1;
     int m_fehlernummer = 0;
+    QString m_grund;
+    Halter m_halter;
     std::unique_ptr<QLockFile> m_ersatz;
 };

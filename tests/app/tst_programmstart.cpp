@@ -24,6 +24,8 @@ private slots:
     void startMitDatenbank();
     void startOhneDatenbankGehtWeiter();
     void zweiterStartAufDieselbeDatenbankEndet();
+    void sperrdateiEinesAnderenRechners_data();
+    void sperrdateiEinesAnderenRechners();
     void schreibgeschuetzteIniMeldetEinmal();
 };
 
@@ -123,6 +125,43 @@ void TstProgrammstart::zweiterStartAufDieselbeDatenbankEndet()
     Programmstart dritter;
     QVERIFY(dritter.laeuft());
     QCOMPARE(skript.protokoll().size(), 1);
+}
+
+void TstProgrammstart::sperrdateiEinesAnderenRechners_data()
+{
+    QTest::addColumn<bool>("uebernehmen");
+    QTest::newRow("Nein: das Programm endet") << false;
+    QTest::newRow("Ja: die Sperre wird übernommen") << true;
+}
+
+// A stick carried from a computer that was shut down while the program ran: its lock file
+// names that computer. The officer is asked, naming the computer, the process and the lock
+// file; "Nein" (preselected) ends the start and leaves the file, "Ja" takes the lock over.
+void TstProgrammstart::sperrdateiEinesAnderenRechners()
+{
+    QFETCH(bool, uebernehmen);
+    TestUmgebung ordner;
+    const QByteArray fremd("8150\nskarbel\nvereinsheim-pc\nabcdef\n123456\n");
+    const QString sperrdatei = ordner.schreiben("DB/Skarbel.mdb.lock", fremd);
+    DialogSkript skript({uebernehmen ? Dialoge::Antwort::Ja : Dialoge::Antwort::Nein});
+    Programmstart start;
+    QCOMPARE(skript.protokoll().size(), 1);
+    QCOMPARE(skript.protokoll().first().art, Dialoge::Art::Frage);
+    const QString frage = skript.protokoll().first().text;
+    for (const QString &teil : {QStringLiteral("„vereinsheim-pc“"), QStringLiteral("8150"),
+                                QDir::toNativeSeparators(sperrdatei), QStringLiteral("beendet?")})
+        QVERIFY2(frage.contains(teil), qPrintable(frage));
+    QFile f(sperrdatei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray danach = f.readAll();
+    QCOMPARE(start.laeuft(), uebernehmen);
+    if (!uebernehmen) {
+        QCOMPARE(danach, fremd);
+        QVERIFY(!DataModule1);
+        return;
+    }
+    QVERIFY(danach.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    QVERIFY(DataModule1->co_Skarbel().istOffen());
 }
 
 // A read-only INI file without the database folder: the program starts on the database

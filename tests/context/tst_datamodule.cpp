@@ -6,6 +6,8 @@
 #include "schema.h"
 #include "settings.h"
 #include "sicheredatei.h"
+#include "fremdesprogramm.h"
+#include "kindprozess.h"
 #include "kleinerdatentraeger.h"
 #include "programmordner.h"
 #include "testumgebung.h"
@@ -17,6 +19,7 @@
 #include <cerrno>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +60,12 @@ private slots:
     void zweiterWegZurDatenbank();
     void sperreOhneSperrdatei_data();
     void sperreOhneSperrdatei();
+    void fremdesProgrammHaeltDieDatenbank();
+    void abgewiesenerWechselBehaeltDieSperre();
+    void sperrdateiIstKeineDatei_data();
+    void sperrdateiIstKeineDatei();
+    void sperrtext_data();
+    void sperrtext();
 
 private:
     static int einstellung(Database &db, const char *bereich, const char *name)
@@ -697,8 +706,34 @@ void TstDataModule::sperreOhneSperrdatei()
         QVERIFY(QDir().mkdir(db + ".lock"));
         if (art == "keine") {
             QVERIFY(QFile::setPermissions(db, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-            if (QFileInfo(db).isWritable())
-                QSKIP("this user may write every file, so the database file can always be locked");
+            if (::geteuid() == 0) {
+                // Root may write every file: the program runs as another user, who may not.
+                const auto lesbar = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+                QVERIFY(QFile::setPermissions(umgebung->ordner(), lesbar));
+                QVERIFY(QFile::setPermissions(umgebung->ordner() + "DB", lesbar));
+                const QString dbOrdner = umgebung->ordner() + "DB";
+                const QString sperrdatei = QDir::toNativeSeparators(db + ".lock");
+                QCOMPARE(kindprozess([&] {
+                             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                                 return 3;
+                             TSettings fremd("SKARBEL");
+                             TDataModule1 dm(fremd, "fremd");
+                             try {
+                                 dm.DatenbankOeffnen("Skarbel.mdb", dbOrdner);
+                             } catch (const Fehler &) {
+                                 return 4;
+                             }
+                             const QString &hinweis = dm.Sperrhinweis();
+                             return dm.co_Skarbel().istOffen() && hinweis.contains(sperrdatei) &&
+                                            hinweis.contains("Unter diesem Namen besteht bereits ein Ordner.") &&
+                                            hinweis.contains("nicht gegen ein zweites Programm gesperrt")
+                                        ? 0
+                                        : 5;
+                         }),
+                         0);
+                return;
+            }
         }
     }
 
@@ -713,13 +748,192 @@ void TstDataModule::sperreOhneSperrdatei()
     QCOMPARE(!dm.Sperrhinweis().isEmpty(), mitHinweis);
     if (mitHinweis) {
         QVERIFY2(dm.Sperrhinweis().contains(QDir::toNativeSeparators(db + ".lock")) &&
-                     dm.Sperrhinweis().contains("Unter diesem Namen besteht bereits ein Ordner."),
+                     dm.Sperrhinweis().contains("Unter diesem Namen besteht bereits ein Ordner.") &&
+                     dm.Sperrhinweis().contains("nicht gegen ein zweites Programm gesperrt"),
                  qPrintable(dm.Sperrhinweis()));
         QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
         return;
     }
     TDataModule1 zweites(settings, "zweites");
     QVERIFY_THROWS_EXCEPTION(DatenbankGesperrt, zweites.DatenbankOeffnen("Skarbel.mdb"));
+}
+
+// Another program, started anew, holds the database: this one is refused until it ends.
+void TstDataModule::fremdesProgrammHaeltDieDatenbank()
+{
+    TestUmgebung umgebung;
+    auto anderes = std::make_unique<FremdesProgramm>("datenbank", umgebung.ordner() + "DB");
+    QVERIFY(anderes->haelt());
+    TSettings settings("SKARBEL");
+    {
+        TDataModule1 dm(settings);
+        QVERIFY_THROWS_EXCEPTION(DatenbankGesperrt, dm.DataModuleCreate());
+        QVERIFY(!dm.co_Skarbel().istOffen());
+    }
+    anderes->beenden(); // killed: its locks go with it, its lock file stays behind
+    QVERIFY(QFile::exists(umgebung.datenbankPfad() + ".lock"));
+    TDataModule1 dm(settings);
+    dm.DataModuleCreate();
+    QVERIFY(dm.co_Skarbel().istOffen());
+    QCOMPARE(FremdesProgramm::versuchen("datenbank", umgebung.ordner() + "DB"), QStringLiteral("Belegt"));
+}
+
+// A switch to a database in use elsewhere is refused, and the one open so far stays locked;
+// a switch that goes through frees it.
+void TstDataModule::abgewiesenerWechselBehaeltDieSperre()
+{
+    TestUmgebung umgebung;
+    const QString ordnerA = umgebung.ordner() + "DB";
+    const QString a = umgebung.datenbankPfad();
+    QTemporaryDir ordnerB;
+    QVERIFY(ordnerB.isValid());
+    QVERIFY(QFile::copy(a, ordnerB.filePath("Skarbel.mdb")));
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    dm.DatenbankOeffnen("Skarbel.mdb", ordnerA);
+    {
+        FremdesProgramm haeltB("datenbank", ordnerB.path());
+        QVERIFY(haeltB.haelt());
+        QVERIFY_THROWS_EXCEPTION(DatenbankGesperrt, dm.DatenbankOeffnen("Skarbel.mdb", ordnerB.path()));
+        QVERIFY(dm.co_Skarbel().istOffen());
+        QCOMPARE(QFileInfo(dm.co_Skarbel().pfad()).canonicalFilePath(), QFileInfo(a).canonicalFilePath());
+        // A stays locked against another program, through each of its locks.
+        QCOMPARE(FremdesProgramm::versuchen("datenbank", ordnerA), QStringLiteral("Belegt"));
+        QCOMPARE(FremdesProgramm::versuchen("kennung", a), QStringLiteral("Belegt"));
+        QCOMPARE(FremdesProgramm::versuchen("datei", a + ".lock"), QStringLiteral("Belegt"));
+        dm.FuehreSqlAus("INSERT INTO VEREIN (VereinNr) VALUES ('4711')");
+    }
+    dm.DatenbankOeffnen("Skarbel.mdb", ordnerB.path());
+    QCOMPARE(FremdesProgramm::versuchen("datenbank", ordnerA), QStringLiteral("Gesperrt"));
+    QCOMPARE(FremdesProgramm::versuchen("datenbank", ordnerB.path()), QStringLiteral("Belegt"));
+    QVERIFY(!QFile::exists(a + ".lock"));
+}
+
+void TstDataModule::sperrdateiIstKeineDatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("Verknüpfung auf die Datenbank") << "dblink";
+    QTest::newRow("Verknüpfung auf eine andere Datei") << "dateilink";
+    QTest::newRow("harte Verknüpfung auf die Datenbank") << "hardlink";
+    QTest::newRow("Ordner") << "ordner";
+    QTest::newRow("benannte Pipe") << "fifo";
+}
+
+// Whatever stands under the lock file's name without being a file of its own is left exactly
+// as it is; the database opens, guarded by the lock on its identity alone.
+void TstDataModule::sperrdateiIstKeineDatei()
+{
+    QFETCH(QString, art);
+    TestUmgebung umgebung;
+    const QString db = umgebung.datenbankPfad();
+    const QString sperrdatei = db + ".lock";
+    const QString andere = umgebung.schreiben("andere.txt", "gehört einem anderen Programm\n");
+    const QByteArray name = QFile::encodeName(sperrdatei);
+    if (art == "dblink")
+        QVERIFY(QFile::link("Skarbel.mdb", sperrdatei)); // relative, as typed by hand
+    else if (art == "dateilink")
+        QVERIFY(QFile::link(andere, sperrdatei));
+    else if (art == "hardlink")
+        QCOMPARE(::link(QFile::encodeName(db).constData(), name.constData()), 0);
+    else if (art == "ordner")
+        QVERIFY(QDir().mkdir(sperrdatei));
+    else
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    const auto inhalt = [](const QString &pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("fehlt");
+    };
+    const QByteArray dbVorher = inhalt(db);
+    const QByteArray andereVorher = inhalt(andere);
+    struct stat vorher {};
+    QCOMPARE(::lstat(name.constData(), &vorher), 0);
+    TSettings settings("SKARBEL");
+    {
+        TDataModule1 dm(settings);
+        dm.DatenbankOeffnen("Skarbel.mdb");
+        QVERIFY(dm.co_Skarbel().istOffen());
+        QVERIFY2(dm.Sperrhinweis().isEmpty(), qPrintable(dm.Sperrhinweis()));
+        QCOMPARE(inhalt(db), dbVorher);
+        QCOMPARE(FremdesProgramm::versuchen("datenbank", umgebung.ordner() + "DB"), QStringLiteral("Belegt"));
+    }
+    struct stat nachher {};
+    QCOMPARE(::lstat(name.constData(), &nachher), 0);
+    QCOMPARE(nachher.st_ino, vorher.st_ino);
+    QCOMPARE(nachher.st_mode, vorher.st_mode);
+    QCOMPARE(inhalt(db), dbVorher);
+    QCOMPARE(inhalt(andere), andereVorher);
+}
+
+void TstDataModule::sperrtext_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("gehalten");
+    QTest::addColumn<QString>("erwartet");
+    const QByteArray fremd("4711\nskarbel\nvereinsheim-pc\n\n\n");
+    QTest::newRow("Unsinn") << QByteArray("\x7f\x45LF kein Sperrtext") << false << "offen";
+    QTest::newRow("in der Rechnerzeile abgebrochen") << QByteArray("4711\nskarbel\nvereinsh") << false << "offen";
+    QTest::newRow("anderer Rechner") << fremd << false << "fragen";
+    // The lock is really held (the other computer's program reached the file): no question.
+    QTest::newRow("anderer Rechner, Sperre gehalten") << fremd << true << "gesperrt";
+}
+
+// A lock file that names another computer while both locks are free here is reported with
+// the computer, the process and the lock file; taken over when the officer says so. Any other
+// text counts for nothing.
+void TstDataModule::sperrtext()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, gehalten);
+    QFETCH(QString, erwartet);
+    TestUmgebung umgebung;
+    const QString sperrdatei = umgebung.schreiben("DB/Skarbel.mdb.lock", inhalt);
+    std::unique_ptr<FremdesProgramm> halter;
+    if (gehalten) {
+        halter = std::make_unique<FremdesProgramm>("kennung", umgebung.datenbankPfad());
+        QVERIFY(halter->haelt());
+    }
+    const auto sperrtext = [&] {
+        QFile f(sperrdatei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    TSettings settings("SKARBEL");
+    TDataModule1 dm(settings);
+    if (erwartet == "offen") {
+        dm.DataModuleCreate();
+        QVERIFY(dm.co_Skarbel().istOffen());
+        QVERIFY(sperrtext().startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        return;
+    }
+    try {
+        dm.DataModuleCreate();
+        QFAIL("the database opened");
+    } catch (const DatenbankAufAnderemRechner &f) {
+        QCOMPARE(erwartet, QStringLiteral("fragen"));
+        QCOMPARE(f.rechner(), QStringLiteral("vereinsheim-pc"));
+        QCOMPARE(f.prozess(), QStringLiteral("4711"));
+        QCOMPARE(f.sperrdatei(), QDir::toNativeSeparators(sperrdatei));
+        for (const QString &teil : {QStringLiteral("vereinsheim-pc"), QStringLiteral("4711"), f.sperrdatei()})
+            QVERIFY2(f.meldung().contains(teil), qPrintable(f.meldung()));
+    } catch (const DatenbankGesperrt &f) {
+        QCOMPARE(erwartet, QStringLiteral("gesperrt"));
+        QVERIFY2(f.meldung().contains("wird bereits von einem anderen laufenden Programm benutzt"),
+                 qPrintable(f.meldung()));
+    }
+    QVERIFY(!dm.co_Skarbel().istOffen());
+    QCOMPARE(sperrtext(), inhalt); // left as it was
+    // Nothing of this module holds the database now.
+    if (!gehalten)
+        QCOMPARE(FremdesProgramm::versuchen("kennung", umgebung.datenbankPfad()), QStringLiteral("Gesperrt"));
+    dm.SperreUebernehmen(QDir::toNativeSeparators(sperrdatei));
+    if (gehalten) {
+        QVERIFY_THROWS_EXCEPTION(DatenbankGesperrt, dm.DataModuleCreate());
+        QCOMPARE(sperrtext(), inhalt);
+        return;
+    }
+    dm.DataModuleCreate();
+    QVERIFY(dm.co_Skarbel().istOffen());
+    QVERIFY(sperrtext().startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+    QCOMPARE(FremdesProgramm::versuchen("datenbank", umgebung.ordner() + "DB"), QStringLiteral("Belegt"));
 }
 
 QTEST_GUILESS_MAIN(TstDataModule)

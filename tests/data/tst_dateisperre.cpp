@@ -1,4 +1,6 @@
 #include "dateisperre.h"
+#include "systemfehler.h"
+#include "fremdesprogramm.h"
 #include "kindprozess.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // One holder of a lock file at a time, in this program or another; the file a holder left
@@ -31,8 +34,11 @@ private slots:
     void verlasseneSperreWirdUebernommen();
     void mitQLockFileVertraeglich();
     void fremdeSperrdateiOhneSchreibrecht();
-    void sperreEinesAnderenRechners_data();
-    void sperreEinesAnderenRechners();
+    void sperrtext_data();
+    void sperrtext();
+    void fremdenRechnerUebernehmen();
+    void keineEigeneDatei_data();
+    void keineEigeneDatei();
     void textNichtSchreibbar_data();
     void textNichtSchreibbar();
     void fehlerNenntGrund();
@@ -88,10 +94,7 @@ void TstDateisperre::freigabeEntferntDatei()
 // A second program that holds the lock keeps this one off until it ends.
 void TstDateisperre::andererProzessHaeltSie()
 {
-    HaltenderKindprozess anderer([&] {
-        auto *sperre = new Dateisperre(m_datei); // held until the child is killed
-        return sperre->nehmen() == Dateisperre::Ergebnis::Gesperrt;
-    });
+    FremdesProgramm anderer("datei", m_datei);
     QVERIFY(anderer.haelt());
     {
         Dateisperre hier(m_datei);
@@ -172,70 +175,159 @@ void TstDateisperre::fremdeSperrdateiOhneSchreibrecht()
              0);
 }
 
-void TstDateisperre::sperreEinesAnderenRechners_data()
+void TstDateisperre::sperrtext_data()
 {
     QTest::addColumn<QByteArray>("inhalt");
-    QTest::addColumn<bool>("belegt");
+    QTest::addColumn<Dateisperre::Ergebnis>("ergebnis");
     const QByteArray rechner = QSysInfo::machineHostName().toUtf8();
     const QByteArray maschine = QSysInfo::machineUniqueId();
-    QTest::newRow("anderer Rechner") << QByteArray("4711\nskarbel\nvereinsheim-pc\n\n\n") << true;
-    QTest::newRow("gleicher Name, andere Maschine") << "4711\nskarbel\n" + rechner + "\nfremde-maschine\n\n" << true;
-    QTest::newRow("dieser Rechner") << "4711\nskarbel\n" + rechner + "\n" + maschine + "\n\n" << false;
-    QTest::newRow("leer") << QByteArray() << false;
+    const auto fremd = Dateisperre::Ergebnis::AndererRechner;
+    const auto frei = Dateisperre::Ergebnis::Gesperrt;
+    QTest::newRow("anderer Rechner") << QByteArray("4711\nskarbel\nvereinsheim-pc\n\n\n") << fremd;
+    QTest::newRow("anderer Rechner, von QLockFile") << QByteArray("4711\nSkarbel\nvereinsheim-pc\nabc\ndef\n") << fremd;
+    QTest::newRow("gleicher Name, andere Maschine") << "4711\nskarbel\n" + rechner + "\nfremde-maschine\n\n" << fremd;
+    // Its program has ended on this computer: taken over.
+    QTest::newRow("dieser Rechner") << "4711\nskarbel\n" + rechner + "\n" + maschine + "\n\n" << frei;
+    QTest::newRow("leer") << QByteArray() << frei;
+    // No lock text the program wrote: it counts for nothing.
+    QTest::newRow("Unsinn") << QByteArray("\x01\x02 kein Sperrtext \xff\n") << frei;
+    QTest::newRow("in der Rechnerzeile abgebrochen") << QByteArray("4711\nskarbel\nvereinsh") << frei;
+    QTest::newRow("nach der Rechnerzeile abgebrochen") << QByteArray("4711\nskarbel\nvereinsheim-pc\n") << frei;
+    QTest::newRow("keine Prozessnummer") << QByteArray("Prozess\nskarbel\nvereinsheim-pc\n\n\n") << frei;
+    QTest::newRow("Rechner leer") << QByteArray("4711\nskarbel\n\n\n\n") << frei;
+    QTest::newRow("zu viele Zeilen") << QByteArray("4711\nskarbel\nvereinsheim-pc\n\n\n\nmehr\n") << frei;
 }
 
-// A lock file from another computer on a shared folder is held; one from this computer
-// whose program ended is taken over.
-void TstDateisperre::sperreEinesAnderenRechners()
+// A free lock whose text names another computer is not taken unasked, and its text stays; one
+// from this computer whose program ended, and any text the program did not write, is taken over.
+void TstDateisperre::sperrtext()
 {
     QFETCH(QByteArray, inhalt);
-    QFETCH(bool, belegt);
+    QFETCH(Dateisperre::Ergebnis, ergebnis);
     QFile f(m_datei);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(inhalt);
     f.close();
-    Dateisperre sperre(m_datei);
-    QCOMPARE(sperre.nehmen(), belegt ? Dateisperre::Ergebnis::Belegt : Dateisperre::Ergebnis::Gesperrt);
-    QVERIFY(QFile::exists(m_datei));
-    if (belegt) {
+    {
+        Dateisperre sperre(m_datei);
+        QCOMPARE(sperre.nehmen(), ergebnis);
+        QVERIFY(QFile::exists(m_datei));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), inhalt); // left as it was
+        const QByteArray danach = f.readAll();
+        f.close();
+        if (ergebnis == Dateisperre::Ergebnis::AndererRechner) {
+            QCOMPARE(danach, inhalt); // left as it was
+            QCOMPARE(sperre.halter().prozess, QStringLiteral("4711"));
+            QCOMPARE(sperre.halter().rechner.toUtf8(), inhalt.split('\n').value(2));
+            // Not held: another program of this computer may take it as well.
+            QCOMPARE(FremdesProgramm::versuchen("datei", m_datei), QStringLiteral("AndererRechner"));
+        } else {
+            QCOMPARE(ersteZeile(), QByteArray::number(QCoreApplication::applicationPid()));
+            QCOMPARE(FremdesProgramm::versuchen("datei", m_datei), QStringLiteral("Belegt"));
+        }
     }
+    // A refused one removes nothing; a holder removes its own file.
+    QCOMPARE(QFile::exists(m_datei), ergebnis == Dateisperre::Ergebnis::AndererRechner);
+}
+
+// The officer knows the program there has ended: the lock is taken over and held.
+void TstDateisperre::fremdenRechnerUebernehmen()
+{
+    QFile f(m_datei);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("4711\nskarbel\nvereinsheim-pc\n\n\n");
+    f.close();
+    Dateisperre sperre(m_datei);
+    QCOMPARE(sperre.uebernehmen(), Dateisperre::Ergebnis::Gesperrt);
+    QCOMPARE(ersteZeile(), QByteArray::number(QCoreApplication::applicationPid()));
+    QCOMPARE(FremdesProgramm::versuchen("datei", m_datei), QStringLiteral("Belegt"));
+    // Taking over never breaks a lock that is really held.
+    Dateisperre zweite(m_datei);
+    QCOMPARE(zweite.uebernehmen(), Dateisperre::Ergebnis::Belegt);
+}
+
+void TstDateisperre::keineEigeneDatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("Verknüpfung auf eine Datei") << "dateilink" << "symbolische Verknüpfung";
+    QTest::newRow("Verknüpfung ins Leere") << "leerlink" << "symbolische Verknüpfung";
+    QTest::newRow("harte Verknüpfung") << "hardlink" << "harte Verknüpfung";
+    QTest::newRow("Ordner") << "ordner" << "Ordner";
+    QTest::newRow("benannte Pipe") << "fifo" << "benannte Pipe";
+}
+
+// Under the lock file's name stands something that is not a file of its own: it is neither
+// followed nor emptied nor written, and the reason is given.
+void TstDateisperre::keineEigeneDatei()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    const QString ziel = m_ordner->filePath(QStringLiteral("Skarbel.mdb"));
+    const QByteArray daten("SQLite format 3\0 die Daten des Vereins", 38);
+    {
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(daten);
+    }
+    const QByteArray name = QFile::encodeName(m_datei);
+    const QString fehlt = m_ordner->filePath(QStringLiteral("fehlt"));
+    if (art == "dateilink")
+        QVERIFY(QFile::link(ziel, m_datei));
+    else if (art == "leerlink")
+        QVERIFY(QFile::link(fehlt, m_datei));
+    else if (art == "hardlink")
+        QCOMPARE(::link(QFile::encodeName(ziel).constData(), name.constData()), 0);
+    else if (art == "ordner")
+        QVERIFY(QDir().mkdir(m_datei));
+    else if (art == "fifo")
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    struct stat vorher {};
+    QCOMPARE(::lstat(name.constData(), &vorher), 0);
+    {
+        Dateisperre sperre(m_datei);
+        QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::KeineSperrdatei);
+        QVERIFY2(sperre.grund().contains(grund) && sperre.grund().contains("unverändert"), qPrintable(sperre.grund()));
+    }
+    struct stat nachher {};
+    QCOMPARE(::lstat(name.constData(), &nachher), 0); // still there, not removed on release
+    QCOMPARE(nachher.st_ino, vorher.st_ino);
+    QCOMPARE(nachher.st_mode, vorher.st_mode);
+    QFile f(ziel);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), daten);
+    QVERIFY(!QFileInfo::exists(fehlt));
 }
 
 void TstDateisperre::textNichtSchreibbar_data()
 {
-    QTest::addColumn<bool>("vollesGeraet");
+    QTest::addColumn<int>("grenze");
     // The file may not grow (a quota, a file size limit): the text fails after the file
     // was emptied.
-    QTest::newRow("Datei darf nicht wachsen") << false;
-    // Every write ends in "no space left" (the lock file is a link to /dev/full).
-    QTest::newRow("Datenträger voll") << true;
+    QTest::newRow("Datei darf nicht wachsen") << 0;
+    // The disk fills up in the middle of the host line: what was written is emptied again.
+    const int mitteDerRechnerzeile = QByteArray::number(::getpid()).size() + 1 +
+                                     QFileInfo(QCoreApplication::applicationFilePath()).fileName().size() + 1 + 2;
+    QTest::newRow("in der Rechnerzeile abgebrochen") << mitteDerRechnerzeile;
 }
 
 // The lock holds when its text cannot be written: a second program is kept off, and once
 // the holder has ended, its lock file is taken over.
 void TstDateisperre::textNichtSchreibbar()
 {
-    QFETCH(bool, vollesGeraet);
-    if (vollesGeraet && !QFile::link(QStringLiteral("/dev/full"), m_datei))
-        QSKIP("no link to /dev/full");
+    QFETCH(int, grenze);
     HaltenderKindprozess halter([&] {
         ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit grenze{0, 0};
-        if (!vollesGeraet && ::setrlimit(RLIMIT_FSIZE, &grenze) != 0)
+        const rlimit dateigroesse{rlim_t(grenze), rlim_t(grenze)};
+        if (::setrlimit(RLIMIT_FSIZE, &dateigroesse) != 0)
             return false;
         auto *sperre = new Dateisperre(m_datei); // held until the child is killed
         return sperre->nehmen() == Dateisperre::Ergebnis::Gesperrt;
     });
     QVERIFY(halter.haelt());
     QVERIFY(QFileInfo::exists(m_datei));
-    if (!vollesGeraet)
-        QCOMPARE(QFileInfo(m_datei).size(), 0); // no text broken off half way
-    {
-        Dateisperre zweite(m_datei);
-        QCOMPARE(zweite.nehmen(), Dateisperre::Ergebnis::Belegt);
-    }
+    QCOMPARE(QFileInfo(m_datei).size(), 0); // no text broken off half way
+    QCOMPARE(FremdesProgramm::versuchen("datei", m_datei), QStringLiteral("Belegt"));
     halter.beenden();
     Dateisperre danach(m_datei);
     QCOMPARE(danach.nehmen(), Dateisperre::Ergebnis::Gesperrt);
@@ -244,11 +336,10 @@ void TstDateisperre::textNichtSchreibbar()
 // A lock file that cannot be made says why.
 void TstDateisperre::fehlerNenntGrund()
 {
-    QVERIFY(QDir().mkdir(m_datei));
-    Dateisperre sperre(m_datei);
+    Dateisperre sperre(m_ordner->filePath(QStringLiteral("fehlt/Skarbel.mdb.lock")));
     QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Fehler);
-    QCOMPARE(sperre.fehlernummer(), EISDIR);
-    QVERIFY(QFileInfo(m_datei).isDir()); // left as it was
+    QCOMPARE(sperre.fehlernummer(), ENOENT);
+    QCOMPARE(sperre.grund(), SystemfehlerText(ENOENT));
 }
 
 QTEST_GUILESS_MAIN(TstDateisperre)

@@ -1,6 +1,6 @@
 #include "database.h"
 #include "kennungssperre.h"
-#include "kindprozess.h"
+#include "fremdesprogramm.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +41,8 @@ private slots:
 
     void jederWegTrifftDieSperre_data();
     void jederWegTrifftDieSperre();
+    void andererDeskriptorLaesstSieStehen_data();
+    void andererDeskriptorLaesstSieStehen();
     void beendetesProgrammGibtFrei();
     void sqliteSperrtUngestoert();
     void fehlendeDateiWirdNichtAngelegt();
@@ -85,31 +87,68 @@ void TstKennungssperre::jederWegTrifftDieSperre()
         zweiterWeg = anderer + QStringLiteral("/Skarbel.mdb");
         QCOMPARE(::link(QFile::encodeName(m_datei).constData(), QFile::encodeName(zweiterWeg).constData()), 0);
     }
-    Kennungssperre erste(m_datei);
-    QCOMPARE(erste.nehmen(), Kennungssperre::Ergebnis::Gesperrt);
-    QCOMPARE(erste.nehmen(), Kennungssperre::Ergebnis::Gesperrt); // twice is no error
     {
-        Kennungssperre zweite(zweiterWeg);
-        QCOMPARE(zweite.nehmen(), Kennungssperre::Ergebnis::Belegt);
+        Kennungssperre erste(m_datei);
+        QCOMPARE(erste.nehmen(), Kennungssperre::Ergebnis::Gesperrt);
+        QCOMPARE(erste.nehmen(), Kennungssperre::Ergebnis::Gesperrt); // twice is no error
+        {
+            Kennungssperre zweite(zweiterWeg);
+            QCOMPARE(zweite.nehmen(), Kennungssperre::Ergebnis::Belegt);
+        }
+        // Another program on the other path is kept off too, and the refused one took nothing.
+        QCOMPARE(FremdesProgramm::versuchen("kennung", zweiterWeg), QStringLiteral("Belegt"));
+        QCOMPARE(FremdesProgramm::versuchen("kennung", m_datei), QStringLiteral("Belegt"));
     }
-    // Another program on the other path is kept off too, and the refused one took nothing.
-    QCOMPARE(kindprozess([&] {
-                 Kennungssperre zweite(zweiterWeg);
-                 return zweite.nehmen() == Kennungssperre::Ergebnis::Belegt ? 0 : 1;
-             }),
-             0);
-    Kennungssperre dritte(m_datei);
-    QCOMPARE(dritte.nehmen(), Kennungssperre::Ergebnis::Belegt);
+    // The other way round: another program holds the file, this one comes by the other path.
+    FremdesProgramm anderes("kennung", m_datei);
+    QVERIFY(anderes.haelt());
+    Kennungssperre hier(zweiterWeg);
+    QCOMPARE(hier.nehmen(), Kennungssperre::Ergebnis::Belegt);
+}
+
+void TstKennungssperre::andererDeskriptorLaesstSieStehen_data()
+{
+    QTest::addColumn<bool>("sqlite");
+    QTest::newRow("die Datei gelesen") << false;
+    QTest::newRow("eine SQLite-Verbindung geöffnet und geschlossen") << true;
+}
+
+// Closing any descriptor of a file drops a lock the process holds on it as a process; the
+// identity lock belongs to its own descriptor and stays.
+void TstKennungssperre::andererDeskriptorLaesstSieStehen()
+{
+    QFETCH(bool, sqlite);
+    if (sqlite) {
+        QVERIFY(QFile::remove(m_datei));
+        Database anlegen(QStringLiteral("kennung_anlegen"));
+        anlegen.neuAnlegen(m_datei);
+        anlegen.ausfuehren(QStringLiteral("CREATE TABLE T (X INTEGER)"));
+    }
+    Kennungssperre sperre(m_datei);
+    QCOMPARE(sperre.nehmen(), Kennungssperre::Ergebnis::Gesperrt);
+    if (sqlite) {
+        Database db(QStringLiteral("kennung_kurz"));
+        db.oeffnen(m_datei);
+        db.ausfuehren(QStringLiteral("INSERT INTO T VALUES (1)"));
+        db.schliessen();
+    } else {
+        QFile f(m_datei);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().isEmpty());
+    }
+    QCOMPARE(FremdesProgramm::versuchen("kennung", m_datei), QStringLiteral("Belegt"));
 }
 
 // A program that ended while holding the lock (a crash) leaves nothing behind.
 void TstKennungssperre::beendetesProgrammGibtFrei()
 {
-    QCOMPARE(kindprozess([&]() -> int {
-                 Kennungssperre sperre(m_datei);
-                 ::_exit(sperre.nehmen() == Kennungssperre::Ergebnis::Gesperrt ? 0 : 1); // no release
-             }),
-             0);
+    FremdesProgramm anderes("kennung", m_datei);
+    QVERIFY(anderes.haelt());
+    {
+        Kennungssperre solange(m_datei);
+        QCOMPARE(solange.nehmen(), Kennungssperre::Ergebnis::Belegt);
+    }
+    anderes.beenden(); // killed: nothing released by hand
     Kennungssperre sperre(m_datei);
     QCOMPARE(sperre.nehmen(), Kennungssperre::Ergebnis::Gesperrt);
     QCOMPARE(QFile(m_datei).size(), 5); // the file itself untouched
