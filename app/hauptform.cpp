@@ -479,12 +479,25 @@ void THauptForm::closeEvent(QCloseEvent *ereignis)
             Settings().SetWidth(width());
         }
     });
-    if (!SchliesseFormulare(-1)) {
+    if (m_ohneRueckfrage) {
+        for (int nummer : {1, 2, 4, 3}) {
+            if (Arbeitsformular *f = formular(nummer))
+                f->ohneRueckfrageSchliessen();
+        }
+    } else if (!SchliesseFormulare(-1)) {
         ereignis->ignore();
         return;
     }
     HauptForm = nullptr;
     ereignis->accept();
+}
+
+void THauptForm::OhneRueckfrageBeenden()
+{
+    m_ohneRueckfrage = true;
+    close();
+    // Another top-level window (a preview) must not keep the program running.
+    QCoreApplication::quit();
 }
 
 // --- Work forms ---

@@ -46,6 +46,9 @@ public:
     void ZeigeMeisterForm(int seite);
     void ZeigeOptionenForm(int seite);
     void ZeigeDruckForm(int seite);
+    // Ends the program without asking anyone (the system tells it to end): the window's
+    // size is kept, every record being edited is discarded, the program ends.
+    void OhneRueckfrageBeenden();
     // Closes every work form except the one with the number given (0: all; -1 when the
     // main window closes), in the fixed order. False when a form stayed open because the
     // user kept a record with pending changes.
@@ -115,6 +118,7 @@ protected:
     void closeEvent(QCloseEvent *ereignis) override;
 
 private:
+    bool m_ohneRueckfrage = false;
     // Rueckmeldung: the status bar, the progress bar and the message boxes of long operations.
     void statusText(const QString &text) override;
     void fortschritt(int prozent) override;

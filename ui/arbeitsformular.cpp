@@ -84,6 +84,29 @@ bool Arbeitsformular::schliessen()
         return true;
     if (!aenderungenAbschliessen())
         return false;
+    abschliessen();
+    return true;
+}
+
+void Arbeitsformular::ohneRueckfrageSchliessen()
+{
+    if (m_schliesst)
+        return;
+    Eingabeabschluss::editorVerwerfen(this);
+    // A field that hands its text on when it loses the focus does so now, not after the
+    // records were cancelled.
+    QWidget *fokus = QApplication::focusWidget();
+    if (fokus && isAncestorOf(fokus))
+        fokus->clearFocus();
+    for (const QPointer<Dataset> &ds : std::as_const(m_datasets)) {
+        if (ds && ds->istOffen() && ds->wirdBearbeitet())
+            Geschuetzt(this, [&] { ds->abbrechen(); });
+    }
+    abschliessen();
+}
+
+void Arbeitsformular::abschliessen()
+{
     m_schliesst = true;
     Geschuetzt(this, [this] { FormClose(); });
     if (m_navigator)
@@ -92,5 +115,4 @@ bool Arbeitsformular::schliessen()
     emit geschlossen(this);
     m_haupt.FormularGeschlossen(this);
     deleteLater();
-    return true;
 }

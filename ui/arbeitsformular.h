@@ -50,6 +50,9 @@ public:
     // typed), then closes. False when the user keeps the form open or a check refused the
     // record (its message has been shown); the form then stays as it was.
     bool schliessen();
+    // Closes without asking anyone (the program is told to end by the system): an editor
+    // still open and every record being edited are discarded, nothing is posted.
+    void ohneRueckfrageSchliessen();
     bool schliesstGerade() const { return m_schliesst; }
 
 signals:
@@ -76,6 +79,8 @@ protected:
     virtual void FormClose() {}
 
 private:
+    void abschliessen();
+
     Hauptfenster &m_haupt;
     int m_nummer;
     QPointer<TcxGlobalNavigator> m_navigator;

@@ -68,6 +68,8 @@ private slots:
     void schliessenMitOffenerBearbeitung_data();
     void schliessenMitOffenerBearbeitung();
     void getipptesWirdNichtVerworfen();
+    void ohneRueckfrageSchliessen_data();
+    void ohneRueckfrageSchliessen();
     void navigatorStirbtMitDemFormular();
     void waechter_data();
     void waechter();
@@ -174,6 +176,49 @@ void TstArbeitsformular::getipptesWirdNichtVerworfen()
     QVERIFY(f->schliessen());
     QCOMPARE(skript.protokoll().size(), 1);
     QCOMPARE(gespeichert(1), QStringLiteral("Bezirk"));
+}
+
+void TstArbeitsformular::ohneRueckfrageSchliessen_data()
+{
+    QTest::addColumn<QString>("vorher");
+    QTest::newRow("geändert") << "geaendert";
+    QTest::newRow("neu") << "neu";
+    QTest::newRow("im Feld getippt") << "getippt";
+    // A check that would refuse the record keeps nothing open.
+    QTest::newRow("Prüfung scheitert") << "pruefung";
+}
+
+// The system ends the program: nobody is asked, nothing being edited is posted, the form closes.
+void TstArbeitsformular::ohneRueckfrageSchliessen()
+{
+    QFETCH(QString, vorher);
+    Hauptattrappe haupt;
+    QPointer<Testformular> f = new Testformular(haupt, *m_ds);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    m_ds->vorSpeichern = [](Dataset &) { throw EingabeFehler(QStringLiteral("Bitte einen Namen angeben.")); };
+    if (vorher == u"geaendert" || vorher == u"pruefung") {
+        m_ds->bearbeiten();
+        m_ds->setWert(QStringLiteral("Veranstaltung"), QStringLiteral("Bezirk"));
+    } else if (vorher == u"neu") {
+        m_ds->einfuegen();
+        m_ds->setWert(QStringLiteral("Ident"), 2);
+    } else {
+        f->feld->setFocus();
+        QTest::keyClicks(f->feld, QStringLiteral("Bezirk"));
+    }
+    if (vorher != u"pruefung")
+        m_ds->vorSpeichern = nullptr;
+    DialogSkript skript;
+    f->ohneRueckfrageSchliessen();
+    QCOMPARE(skript.protokoll().size(), 0);
+    QCOMPARE(gespeichert(1), QStringLiteral("Kreis"));
+    QCOMPARE(m_db->wert(QStringLiteral("SELECT COUNT(*) FROM TALBRIX")).toInt(), 1);
+    QVERIFY(!m_ds->wirdBearbeitet());
+    QCOMPARE(haupt.geschlossen.size(), 1);
+    QCOMPARE(f->formClose, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.isNull());
 }
 
 void TstArbeitsformular::navigatorStirbtMitDemFormular()
