@@ -114,10 +114,30 @@ std::optional<QString> verknuepfungsziel(const QByteArray &link)
     }
 }
 
+// The kernel's rule for links in a folder all users share (fs.protected_symlinks): in a
+// folder that everybody may write to and that has the sticky bit, only a link of this user
+// or of the folder's owner is followed. We resolve the chain ourselves, so the kernel never
+// gets to apply it: without this, another user's link in such a folder (an exchange folder
+// in /tmp) would turn the write onto any file this user may write.
+void fremdeVerknuepfungAbweisen(const QString &pfad, const QString &link, const QString &ordner, const struct stat &info)
+{
+    struct stat ordnerInfo;
+    if (::stat(systemname(ordner).constData(), &ordnerInfo) != 0)
+        throw SchreibFehler(pfad, SystemfehlerText(errno));
+    const bool gemeinsam = (ordnerInfo.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    if (!gemeinsam || info.st_uid == ::geteuid() || info.st_uid == ordnerInfo.st_uid)
+        return;
+    throw SchreibFehler(pfad, QStringLiteral("Die symbolische Verknüpfung „%1“ gehört einem anderen Benutzer und liegt in "
+                                             "einem Ordner, den alle Benutzer gemeinsam beschreiben dürfen. Ihr wird nicht "
+                                             "gefolgt, denn sie könnte das Schreiben auf eine fremde Datei umlenken.")
+                                  .arg(QDir::toNativeSeparators(link)));
+}
+
 // The file that is really replaced: the end of a chain of symbolic links, however long; the
 // links themselves stay. A link's relative target counts from the link's folder. The end
 // need not exist yet (a dangling link names the file to create). A chain that never ends
-// (a loop) raises a SchreibFehler naming the path given.
+// (a loop), or that passes another user's link in a shared folder, raises a SchreibFehler
+// naming the path given.
 QString zielpfad(const QString &pfad)
 {
     QString aktuell = QDir::isAbsolutePath(pfad) ? pfad : imOrdner(QDir::currentPath(), pfad);
@@ -129,6 +149,7 @@ QString zielpfad(const QString &pfad)
             return name.isEmpty() ? aktuell : imOrdner(ordner, name);
         if (schritt == HoechstensVerknuepfungen)
             throw SchreibFehler(pfad, SystemfehlerText(ELOOP));
+        fremdeVerknuepfungAbweisen(pfad, aktuell, ordner, info);
         const std::optional<QString> ziel = verknuepfungsziel(systemname(aktuell));
         if (!ziel)
             throw SchreibFehler(pfad, SystemfehlerText(errno));

@@ -14,9 +14,12 @@
 // temporary file in the target's folder, every write is checked, the file is synced to the
 // disk, and only then renamed over the target. On any failure the old file stays as it
 // was and the temporary file is removed. A replaced file keeps its rights; a new file
-// gets those of any new file. A symbolic link is followed to the end of its chain and the
-// file it finally names is replaced (or created); every link stays a link. A chain that
-// loops gives a SchreibFehler naming the file.
+// gets those of any new file. Only a regular file is replaced, never one marked read-only
+// (no write right for anyone), whoever runs the program. A symbolic link is followed to the
+// end of its chain and the file it finally names is replaced (or created); every link stays
+// a link. A link in a folder all users may write to (sticky, as /tmp) is followed only where
+// the kernel would: when it belongs to this user or to the folder's owner. A chain that
+// loops or passes another user's link there gives a SchreibFehler naming the file.
 //
 // Qt's QSaveFile is not used: on a full disk it renamed an empty temporary file over the
 // target after its buffered write had failed.

@@ -30,6 +30,8 @@ private slots:
     void rechteBleiben();
     void verknuepfungWirdGefolgt_data();
     void verknuepfungWirdGefolgt();
+    void verknuepfungImGemeinsamenOrdner_data();
+    void verknuepfungImGemeinsamenOrdner();
     void ordnerAlsZielWirdAbgewiesen();
     void stueckweise();
 
@@ -311,6 +313,104 @@ void TstSichereDatei::verknuepfungWirdGefolgt()
             n = n.mid(n.lastIndexOf(u'/') + 1);
         QCOMPARE(fremde(m_dir->path() + sub, da), QStringList());
     }
+}
+
+namespace {
+
+// Who owns a link or a folder in the table below.
+enum class Besitzer { Ich, Fremder };
+
+// A user the test is not (the usual "nobody").
+constexpr uid_t fremdeUid = 65534;
+
+// Gives the file (a link itself, not what it names) to the user; false where only root may.
+bool uebergeben(const QString &pfad, Besitzer besitzer)
+{
+    if (besitzer == Besitzer::Ich)
+        return true;
+    return ::lchown(QFile::encodeName(pfad).constData(), fremdeUid, gid_t(-1)) == 0;
+}
+
+} // namespace
+
+void TstSichereDatei::verknuepfungImGemeinsamenOrdner_data()
+{
+    QTest::addColumn<int>("ordnerModus");
+    QTest::addColumn<Besitzer>("ordnerBesitzer");
+    // The owners of a chain of links in the folder: the first is the one written to, the
+    // last names the target outside the folder.
+    QTest::addColumn<QList<Besitzer>>("verknuepfungen");
+    QTest::addColumn<bool>("gefolgt");
+    using B = Besitzer;
+    QTest::newRow("fremde im gemeinsamen ordner") << 01777 << B::Ich << QList<B>{B::Fremder} << false;
+    QTest::newRow("eigene im gemeinsamen ordner") << 01777 << B::Ich << QList<B>{B::Ich} << true;
+    QTest::newRow("eigene im gemeinsamen ordner eines anderen") << 01777 << B::Fremder << QList<B>{B::Ich} << true;
+    QTest::newRow("des ordnerbesitzers im gemeinsamen ordner") << 01777 << B::Fremder << QList<B>{B::Fremder} << true;
+    QTest::newRow("fremde im ordner ohne sticky-bit") << 0777 << B::Ich << QList<B>{B::Fremder} << true;
+    QTest::newRow("fremde im sticky-ordner nur für den besitzer") << 01755 << B::Ich << QList<B>{B::Fremder} << true;
+    // Every step of a chain counts, not only the first.
+    QTest::newRow("eigene, dann fremde") << 01777 << B::Ich << QList<B>{B::Ich, B::Fremder} << false;
+    QTest::newRow("fremde, dann eigene") << 01777 << B::Ich << QList<B>{B::Fremder, B::Ich} << false;
+}
+
+// A link in a folder all users may write to (sticky, as /tmp) is followed only where the
+// kernel would follow it: when it belongs to this user or to the folder's owner.
+void TstSichereDatei::verknuepfungImGemeinsamenOrdner()
+{
+    QFETCH(int, ordnerModus);
+    QFETCH(Besitzer, ordnerBesitzer);
+    QFETCH(QList<Besitzer>, verknuepfungen);
+    QFETCH(bool, gefolgt);
+
+    const QString ziel = pfad("FREMD.DAT");
+    anlegen(ziel, "nicht deins");
+    const QString ordner = pfad("gemeinsam");
+    QVERIFY(QDir(m_dir->path()).mkdir("gemeinsam"));
+    QVERIFY(::chmod(QFile::encodeName(ordner).constData(), mode_t(ordnerModus)) == 0);
+    QStringList links;
+    for (int i = 0; i < verknuepfungen.size(); ++i)
+        links << ordner + QStringLiteral("/LINK%1.ASC").arg(i);
+    for (int i = 0; i < links.size(); ++i) {
+        const QString nach = i + 1 < links.size() ? links.at(i + 1) : QStringLiteral("../FREMD.DAT");
+        QVERIFY(::symlink(QFile::encodeName(nach).constData(), QFile::encodeName(links.at(i)).constData()) == 0);
+        if (!uebergeben(links.at(i), verknuepfungen.at(i)))
+            QSKIP("only root can give a link to another user");
+    }
+    if (!uebergeben(ordner, ordnerBesitzer))
+        QSKIP("only root can give a folder to another user");
+
+    if (gefolgt) {
+        try {
+            DateiSicherSchreiben(links.first(), "neu");
+        } catch (const SchreibFehler &f) {
+            QFAIL(qPrintable(f.meldung()));
+        }
+        QCOMPARE(lesen(ziel), QByteArray("neu"));
+    } else {
+        QString fremdeVerknuepfung;
+        for (int i = 0; i < links.size() && fremdeVerknuepfung.isEmpty(); ++i)
+            if (verknuepfungen.at(i) == Besitzer::Fremder)
+                fremdeVerknuepfung = links.at(i);
+        try {
+            DateiSicherSchreiben(links.first(), "neu");
+            QFAIL("another user's link was followed");
+        } catch (const SchreibFehler &f) {
+            QCOMPARE(f.meldung(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n"
+                                                 "(Die symbolische Verknüpfung „%2“ gehört einem anderen Benutzer und "
+                                                 "liegt in einem Ordner, den alle Benutzer gemeinsam beschreiben dürfen. "
+                                                 "Ihr wird nicht gefolgt, denn sie könnte das Schreiben auf eine fremde "
+                                                 "Datei umlenken.)")
+                                      .arg(links.first(), fremdeVerknuepfung));
+        }
+        QCOMPARE(lesen(ziel), QByteArray("nicht deins"));
+    }
+    for (const QString &link : std::as_const(links))
+        QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
+    QCOMPARE(fremde(m_dir->path(), {"FREMD.DAT"}), QStringList());
+    QStringList namen;
+    for (const QString &link : std::as_const(links))
+        namen << QFileInfo(link).fileName();
+    QCOMPARE(fremde(ordner, namen), QStringList());
 }
 
 void TstSichereDatei::ordnerAlsZielWirdAbgewiesen()
