@@ -270,11 +270,45 @@ void ordnerSynchronisieren(const QString &datei)
     }
 }
 
-void keinOrdner(const QString &pfad, const QString &ziel)
+bool schreibgeschuetzt(const struct stat &info)
 {
-    const QFileInfo info(ziel);
-    if (info.exists() && !info.isFile())
-        throw SchreibFehler(pfad, SystemfehlerText(EISDIR));
+    return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// What stands under the target's name, as a message names it: "ein Gerät", "eine Pipe (FIFO)".
+QString artVon(mode_t modus)
+{
+    if (S_ISCHR(modus) || S_ISBLK(modus))
+        return QStringLiteral("ein Gerät");
+    if (S_ISFIFO(modus))
+        return QStringLiteral("eine Pipe (FIFO)");
+    if (S_ISSOCK(modus))
+        return QStringLiteral("ein Socket");
+    return QStringLiteral("etwas anderes");
+}
+
+// Only a regular file is replaced, and not one marked read-only: such a file is left as it
+// is, even where the folder would let us replace it and for root, whom the system lets
+// write anything (so the rights are read, not asked for with access()). The reason names
+// the end of a link chain, as the link itself is no such thing.
+void zielPruefen(const QString &pfad, const QString &ziel)
+{
+    struct stat info;
+    if (::stat(systemname(ziel).constData(), &info) != 0)
+        return; // a new file; whatever keeps it from being made shows when it is tried
+    struct stat eigen;
+    const bool verknuepft = ::lstat(systemname(pfad).constData(), &eigen) == 0 && S_ISLNK(eigen.st_mode);
+    const QString wohin = QStringLiteral("Die Verknüpfung führt zu „%1“").arg(QDir::toNativeSeparators(ziel));
+    if (S_ISDIR(info.st_mode))
+        throw SchreibFehler(pfad, verknuepft ? wohin + QStringLiteral(", einem Ordner.") : SystemfehlerText(EISDIR));
+    if (!S_ISREG(info.st_mode)) {
+        const QString art = artVon(info.st_mode);
+        throw SchreibFehler(pfad, verknuepft ? QStringLiteral("%1: dort steht %2, keine gewöhnliche Datei.").arg(wohin, art)
+                                             : QStringLiteral("Unter diesem Namen steht %1, keine gewöhnliche Datei.").arg(art));
+    }
+    if (schreibgeschuetzt(info))
+        throw SchreibFehler(pfad, verknuepft ? wohin + QStringLiteral(", und diese Datei ist schreibgeschützt.")
+                                             : QStringLiteral("Die Datei ist schreibgeschützt."));
 }
 
 // The old content of a target, kept under a name of its own until all files are in place.
@@ -347,7 +381,7 @@ void DateiSicherSchreiben(const QString &pfad, const QByteArray &inhalt)
 void DateiSicherSchreiben(const QString &pfad, const std::function<void(const Stueckschreiber &)> &erzeugen)
 {
     const QString ziel = zielpfad(pfad);
-    keinOrdner(pfad, ziel);
+    zielPruefen(pfad, ziel);
     std::unique_ptr<TemporaereDatei> neu;
     try {
         neu = std::make_unique<TemporaereDatei>(ziel);
@@ -370,7 +404,7 @@ void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)
     QStringList ziele;
     for (const Schreibauftrag &d : dateien) {
         ziele << zielpfad(d.pfad);
-        keinOrdner(d.pfad, ziele.constLast());
+        zielPruefen(d.pfad, ziele.constLast());
     }
 
     // Every new content complete on the disk before any target is touched.
@@ -406,6 +440,12 @@ void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)
     }
     for (const QString &ziel : ziele)
         ordnerSynchronisieren(ziel);
+}
+
+bool AlsSchreibgeschuetztMarkiert(const QString &pfad)
+{
+    struct stat info;
+    return ::stat(systemname(pfad).constData(), &info) == 0 && schreibgeschuetzt(info);
 }
 
 void SchreibresteEntfernen(const QString &ordner, const QStringList &namen)

@@ -56,6 +56,11 @@ struct Schreibauftrag
 };
 void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien);
 
+// True when the path names (through its links) a regular file that nobody has the right to
+// write: the writers above leave it as it is, whoever runs the program, so a writing of
+// several steps can refuse before its first step.
+bool AlsSchreibgeschuetztMarkiert(const QString &pfad);
+
 // Removes what an interrupted writing of these files (bare names in the folder) left beside
 // them: the hidden temporary files and kept old contents the writer makes. Exactly those
 // names; regular files only (no link, no folder). A file that cannot be removed stays.

@@ -33,6 +33,8 @@ private slots:
     void verknuepfungImGemeinsamenOrdner_data();
     void verknuepfungImGemeinsamenOrdner();
     void ordnerAlsZielWirdAbgewiesen();
+    void nurGewoehnlicheBeschreibbareDateien_data();
+    void nurGewoehnlicheBeschreibbareDateien();
     void stueckweise();
 
 private:
@@ -425,6 +427,69 @@ void TstSichereDatei::ordnerAlsZielWirdAbgewiesen()
     }
     QCOMPARE(lesen(pfad("A.CFG")), QByteArray("alt"));
     QVERIFY(QFileInfo(pfad("ORDNER.ASC")).isDir());
+}
+
+void TstSichereDatei::nurGewoehnlicheBeschreibbareDateien_data()
+{
+    QTest::addColumn<QString>("art");     // what stands under the name written to
+    QTest::addColumn<bool>("gruppe");     // written as the second of two files
+    QTest::addColumn<QString>("grund");   // "@" stands for the folder
+    QTest::newRow("schreibgeschützt") << "0444" << false << "Die Datei ist schreibgeschützt.";
+    QTest::newRow("schreibgeschützt, gruppe") << "0444" << true << "Die Datei ist schreibgeschützt.";
+    QTest::newRow("nur für den besitzer lesbar") << "0400" << false << "Die Datei ist schreibgeschützt.";
+    QTest::newRow("verknüpfung auf schreibgeschützte")
+        << "link 0444" << false << "Die Verknüpfung führt zu „@/ECHT.ASC“, und diese Datei ist schreibgeschützt.";
+    QTest::newRow("fifo") << "fifo" << false << "Unter diesem Namen steht eine Pipe (FIFO), keine gewöhnliche Datei.";
+    QTest::newRow("fifo, gruppe") << "fifo" << true << "Unter diesem Namen steht eine Pipe (FIFO), keine gewöhnliche Datei.";
+    QTest::newRow("verknüpfung auf fifo")
+        << "link fifo" << false << "Die Verknüpfung führt zu „@/ECHT.ASC“: dort steht eine Pipe (FIFO), keine gewöhnliche Datei.";
+    QTest::newRow("verknüpfung auf /dev/null")
+        << "link null" << false << "Die Verknüpfung führt zu „/dev/null“: dort steht ein Gerät, keine gewöhnliche Datei.";
+    QTest::newRow("verknüpfung auf ordner") << "link ordner" << false << "Die Verknüpfung führt zu „@/ECHT.ASC“, einem Ordner.";
+}
+
+// A read-only file, a device, a pipe, or a link to one of them, is left as it is, also for
+// root; in a group no file is replaced. The reason says what stands there.
+void TstSichereDatei::nurGewoehnlicheBeschreibbareDateien()
+{
+    QFETCH(QString, art);
+    QFETCH(bool, gruppe);
+    QFETCH(QString, grund);
+    const QString ziel = pfad("ZIEL.ASC");
+    const QString echt = pfad("ECHT.ASC");
+    const QByteArray e = QFile::encodeName(echt);
+    if (art.endsWith("0444") || art.endsWith("0400")) {
+        anlegen(echt, "alt");
+        QVERIFY(::chmod(e.constData(), art.endsWith("0444") ? 0444 : 0400) == 0);
+    } else if (art.endsWith("fifo")) {
+        QVERIFY(::mkfifo(e.constData(), 0644) == 0);
+    } else if (art.endsWith("ordner")) {
+        QVERIFY(QDir(m_dir->path()).mkdir("ECHT.ASC"));
+    }
+    if (art.startsWith("link "))
+        QVERIFY(::symlink(art.endsWith("null") ? "/dev/null" : e.constData(), QFile::encodeName(ziel).constData()) == 0);
+    else
+        QVERIFY(::rename(e.constData(), QFile::encodeName(ziel).constData()) == 0);
+    anlegen(pfad("A.CFG"), "alt");
+
+    try {
+        if (gruppe)
+            DateienSicherSchreiben({{pfad("A.CFG"), "neu"}, {ziel, "neu"}});
+        else
+            DateiSicherSchreiben(ziel, "neu");
+        QFAIL("written");
+    } catch (const SchreibFehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n(%2)")
+                                  .arg(ziel, QString(grund).replace(u'@', m_dir->path())));
+    }
+    QCOMPARE(lesen(pfad("A.CFG")), QByteArray("alt"));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(ziel).constData(), &st) == 0);
+    if (S_ISREG(st.st_mode)) {
+        QCOMPARE(lesen(ziel), QByteArray("alt"));
+        QCOMPARE(st.st_mode & 0777, mode_t(art.endsWith("0444") ? 0444 : 0400));
+    }
+    QCOMPARE(fremde(m_dir->path(), {"A.CFG", "ZIEL.ASC", "ECHT.ASC"}), QStringList());
 }
 
 void TstSichereDatei::stueckweise()
