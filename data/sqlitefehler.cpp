@@ -4,6 +4,11 @@
 
 QString SqliteFehlerText(int code)
 {
+    // The file under the database's name is no longer the one opened: writing on would
+    // go into a file that is gone, so the engine refuses to write ("read-only").
+    if (code == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("Die Datenbankdatei wurde verschoben, ersetzt oder gelöscht, während das Programm mit ihr "
+                              "arbeitete. Bitte beenden Sie das Programm und starten Sie es neu.");
     switch (code & 0xFF) {
     case SQLITE_READONLY:
         return QStringLiteral("Die Datenbank ist schreibgeschützt und kann nicht geändert werden.");

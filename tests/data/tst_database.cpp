@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QRandomGenerator>
 #include <QtTest>
+#include <cstdio>
 #include <sqlite3.h>
 
 class TstDatabase : public QObject
@@ -27,6 +28,7 @@ private slots:
     void engineFehlerMitText();
     void deutscheGruende_data();
     void deutscheGruende();
+    void ersetzteDatenbank();
     void einstellungenTabelle();
     void tabellennamenOhneGrossKlein();
 };
@@ -289,7 +291,8 @@ void TstDatabase::deutscheGruende_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("grund");
     QTest::newRow("schreibgeschuetzt") << SQLITE_READONLY << "Die Datenbank ist schreibgeschützt und kann nicht geändert werden.";
-    QTest::newRow("schreibgeschuetzt verschoben") << SQLITE_READONLY_DBMOVED << "Die Datenbank ist schreibgeschützt und kann nicht geändert werden.";
+    QTest::newRow("verschoben oder ersetzt") << SQLITE_READONLY_DBMOVED << "Die Datenbankdatei wurde verschoben, ersetzt oder gelöscht, während das Programm mit ihr arbeitete. Bitte beenden Sie das Programm und starten Sie es neu.";
+    QTest::newRow("schreibgeschuetzt, ohne sperre") << SQLITE_READONLY_CANTLOCK << "Die Datenbank ist schreibgeschützt und kann nicht geändert werden.";
     QTest::newRow("belegt") << SQLITE_BUSY << "Die Datenbank ist gesperrt: ein anderes Programm arbeitet gerade mit ihr.";
     QTest::newRow("belegt snapshot") << SQLITE_BUSY_SNAPSHOT << "Die Datenbank ist gesperrt: ein anderes Programm arbeitet gerade mit ihr.";
     QTest::newRow("gesperrt") << SQLITE_LOCKED << "Die Datenbank ist gesperrt.";
@@ -310,6 +313,26 @@ void TstDatabase::deutscheGruende()
     QFETCH(int, code);
     QFETCH(QString, grund);
     QCOMPARE(SqliteFehlerText(code), grund);
+}
+
+// Another program (a copy from a stick, a restore) puts a file under the open database's
+// name: the next change is refused, and the message says what happened.
+void TstDatabase::ersetzteDatenbank()
+{
+    TestUmgebung umgebung;
+    Database db;
+    umgebung.oeffnen(db);
+    db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES ('1', 'Alt')");
+    const QString kopie = umgebung.datei("DB/Kopie.mdb");
+    QVERIFY(QFile::copy(umgebung.datenbankPfad(), kopie));
+    QVERIFY(::rename(QFile::encodeName(kopie).constData(), QFile::encodeName(umgebung.datenbankPfad()).constData()) == 0);
+    try {
+        db.ausfuehren("INSERT INTO MITGLIED (MitglNr, Name) VALUES ('2', 'Neu')");
+        QFAIL("written into a replaced database");
+    } catch (const DatenbankFehler &f) {
+        QVERIFY2(f.meldung().startsWith("Die Datenbankdatei wurde verschoben, ersetzt oder gelöscht"), qPrintable(f.meldung()));
+        QVERIFY2(!f.meldung().contains("schreibgeschützt"), qPrintable(f.meldung()));
+    }
 }
 
 void TstDatabase::einstellungenTabelle()
