@@ -16,6 +16,19 @@ QVariant schluesselWert(const QString &text)
     return t.isEmpty() ? nullText() : QVariant(t);
 }
 
+// The settings table is made at every start; where that failed (a full disk at the first
+// start), the engine's "no such table: EINSTELLUNGEN" would reach the officer. It is not
+// made here: a table that cannot be read must never pass for one without values.
+void tabellePruefen(Database &db)
+{
+    if (!db.tabelleVorhanden(QStringLiteral("EINSTELLUNGEN")))
+        throw DatenbankFehler(QStringLiteral(
+            "Die Einstellungen der Datenbank können nicht gelesen oder gespeichert werden: ihre Tabelle "
+            "EINSTELLUNGEN fehlt. Das Programm legt sie beim Start an; das ist bei diesem Start misslungen "
+            "(die Meldung beim Start nennt den Grund, etwa einen vollen Datenträger).\n"
+            "Bitte beheben Sie den Grund und starten Sie das Programm neu."));
+}
+
 } // namespace
 
 QString EinstellungTrimmen(const QString &text)
@@ -30,6 +43,7 @@ QVariant TKemtSetting::ValueGeprueft() const
     TSettingScope &scope = m_owner->CurrentScope();
     if (!m_owner->Connection)
         throw DatenbankFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    tabellePruefen(*m_owner->Connection);
     QSqlQuery q = m_owner->Connection->abfrage(
         QStringLiteral("SELECT WERT FROM EINSTELLUNGEN\r\n") + whereText,
         {schluesselWert(scope.Programm), schluesselWert(scope.Benutzer), schluesselWert(scope.Bereich),
@@ -71,6 +85,7 @@ void TKemtSetting::SetValue(const QVariant &wert)
     if (!m_owner->Connection)
         throw DatenbankFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
     Database &db = *m_owner->Connection;
+    tabellePruefen(db);
     const QVariantList schluessel{schluesselWert(scope.Programm), schluesselWert(scope.Benutzer),
                                   schluesselWert(scope.Bereich), schluesselWert(m_owner->SelectedName())};
     // Delete and insert belong together: a failed insert must not leave the row missing.

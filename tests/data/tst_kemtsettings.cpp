@@ -1,6 +1,8 @@
 #include "database.h"
 #include "fehler.h"
 #include "kemtsettings.h"
+#include "kleinerdatentraeger.h"
+#include "schema.h"
 #include "testumgebung.h"
 
 #include <QtTest>
@@ -24,6 +26,8 @@ private slots:
     void alleBenutzerModus();
     void stackunterlauf();
     void keinZahlwert();
+    void tabelleFehlt_data();
+    void tabelleFehlt();
 
 private:
     std::unique_ptr<TestUmgebung> m_umgebung;
@@ -177,6 +181,68 @@ void TstKemtSettings::keinZahlwert()
 {
     m_s->Setting("Sportjahr").SetValue("zwanzig");
     QVERIFY_THROWS_EXCEPTION(Fehler, m_s->Setting("Sportjahr").AsInteger());
+}
+
+void TstKemtSettings::tabelleFehlt_data()
+{
+    QTest::addColumn<bool>("vollerDatentraeger");
+    QTest::newRow("tabelle fehlt") << false;
+    QTest::newRow("erster start auf vollem datentraeger") << true;
+}
+
+// The settings table is made at the start; where that failed (a full disk at the first
+// start), reading or writing a setting says so in German, never with the engine's
+// "no such table: EINSTELLUNGEN", and never passes for a setting without a value.
+void TstKemtSettings::tabelleFehlt()
+{
+    QFETCH(bool, vollerDatentraeger);
+    std::unique_ptr<KleinerDatentraeger> platte;
+    QString pfad = m_umgebung->datei("DB/OHNE.mdb");
+    if (vollerDatentraeger) {
+        platte = std::make_unique<KleinerDatentraeger>(512);
+        if (!platte->bereit())
+            QSKIP(qPrintable(QStringLiteral("no small file system for a full disk: %1").arg(platte->grund())));
+        pfad = platte->ordner() + "Skarbel.mdb";
+    }
+    QVERIFY(QFile::copy(m_umgebung->datenbankPfad(), pfad));
+    Database db(QStringLiteral("ohne_einstellungen"));
+    db.oeffnen(pfad);
+    db.ausfuehren("DROP TABLE EINSTELLUNGEN"); // as delivered: the start makes it
+    if (vollerDatentraeger) {
+        QFile fueller(platte->ordner() + "FUELLER");
+        QVERIFY(fueller.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (fueller.write(block) == block.size() && fueller.flush()) {
+        }
+        fueller.close();
+        QVERIFY_THROWS_EXCEPTION(DatenbankFehler, Schema::einstellungenAnlegen(db));
+    }
+    QVERIFY(!db.tabelleVorhanden("EINSTELLUNGEN"));
+
+    TKemtSettings s;
+    s.Connection = &db;
+    s.SetProgramm("TALBRIX");
+    s.SetBenutzer(TKemtSettings::AlleBenutzer);
+    s.SetAllUsers(true);
+    s.SetBereich("Verband");
+    const QList<std::function<void()>> zugriffe{
+        [&s] { s.Setting("Sportjahr").ValueGeprueft(); },
+        [&s] { s.Setting("Sportjahr").AsInteger(); },
+        [&s] { s.Setting("Sportjahr").SetAsInteger(2026); },
+    };
+    for (const auto &zugriff : zugriffe) {
+        try {
+            zugriff();
+            QFAIL("a settings table that is missing was used");
+        } catch (const DatenbankFehler &f) {
+            QVERIFY2(f.meldung().startsWith("Die Einstellungen der Datenbank können nicht gelesen oder gespeichert werden: "
+                                            "ihre Tabelle EINSTELLUNGEN fehlt."),
+                     qPrintable(f.meldung()));
+            QVERIFY2(!f.meldung().contains("no such table"), qPrintable(f.meldung()));
+        }
+    }
+    QVERIFY(!s.Setting("Sportjahr").Value().isValid());
+    QVERIFY(!db.tabelleVorhanden("EINSTELLUNGEN"));
 }
 
 QTEST_GUILESS_MAIN(TstKemtSettings)
