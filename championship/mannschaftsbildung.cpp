@@ -7,6 +7,7 @@
 #include "rueckmeldung.h"
 #include "schtools.h"
 #include "sqlitetext.h"
+#include "textbereinigung.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -282,7 +283,7 @@ void Mannschaftsbildung::neueMannschaft(const QString &disziplin, const QString 
         bool ok = false;
         const int nummer = text.trimmed().toInt(&ok);
         if (!ok)
-            throw Fehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+            throw Fehler(QStringLiteral("%1 ist kein gültiger Integerwert").arg(zitiert(text, u"'", u"'")));
         hoechste = std::max(hoechste, nummer);
     }
     const QString nummer = QString::number(hoechste + 1);

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "fehler.h"
+#include "textbereinigung.h"
 #include "win1252.h"
 
 #include <QtMath>
@@ -59,12 +60,12 @@ QString Gross(const QString &text)
 
 void ZeichensatzPruefen(const QString &text, const QString &feldname)
 {
-    const QChar zeichen = Win1252::ersteUndarstellbare(text);
+    const QString zeichen = Win1252::ersteUndarstellbare(text);
     if (zeichen.isNull())
         return;
-    throw EingabeFehler(QStringLiteral("Das Zeichen „%1“ im Feld „%2“ kann nicht gespeichert werden:\n"
+    throw EingabeFehler(QStringLiteral("Das Zeichen %1 im Feld „%2“ kann nicht gespeichert werden:\n"
                                        "die Austauschdateien des Verbandes kennen es nicht (Zeichensatz Windows-1252).")
-                            .arg(zeichen, feldname));
+                            .arg(zeichenGezeigt(zeichen), feldname));
 }
 
 } // namespace StartPruefung

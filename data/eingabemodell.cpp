@@ -1,6 +1,7 @@
 #include "eingabemodell.h"
 
 #include "fehler.h"
+#include "textbereinigung.h"
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ double EingabeModell::dezimalLesen(const QString &eingabe)
     bool ok = false;
     const double z = QString(text).replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(z))
-        throw EingabeFehler(QStringLiteral("„%1“ ist kein gültiger Gleitkommawert.").arg(text));
+        throw EingabeFehler(QStringLiteral("%1 ist kein gültiger Gleitkommawert.").arg(zitiert(text)));
     return eineNachkommastelle(z);
 }
 

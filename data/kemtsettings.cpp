@@ -73,7 +73,7 @@ int TKemtSetting::AsInteger() const
     bool ok = false;
     const int zahl = EinstellungTrimmen(v.toString()).toInt(&ok);
     if (!ok)
-        throw Fehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(v.toString()));
+        throw Fehler(QStringLiteral("%1 ist kein gültiger Integerwert").arg(zitiert(v.toString(), u"'", u"'")));
     return zahl;
 }
 

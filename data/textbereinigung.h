@@ -18,5 +18,16 @@ inline bool istSteuerzeichen(QChar c)
 // "U+000A": a character's code as a message names it.
 QString zeichencode(QChar c);
 
+// "„😀“ (U+1F600)": a character (one or two UTF-16 units) as a message shows it, with its
+// code for a box whose font lacks it; a control character or a lone half of a surrogate
+// pair, which no box can show, by its code alone.
+QString zeichenGezeigt(const QString &zeichen);
+
+// „Müller“: a value from a file or from the user as a message quotes it. A value longer
+// than 40 characters is cut there, marked with "…" and followed by its length, so a box
+// never fills with it: „Mmmm…“ (10000 Zeichen). Control characters show as blanks. The
+// conversion errors keep their own quotes: zitiert(text, u"'", u"'").
+QString zitiert(const QString &wert, QStringView auf = u"„", QStringView zu = u"“");
+
 // The text with every control character a blank, so a message box shows it readably.
 QString steuerzeichenAlsBlank(QString text);

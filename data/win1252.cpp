@@ -33,11 +33,13 @@ bool darstellbar(const QString &text)
     return ersteUndarstellbare(text).isNull();
 }
 
-QChar ersteUndarstellbare(const QString &text)
+QString ersteUndarstellbare(const QString &text)
 {
-    for (QChar c : text) {
-        if (byteFuer(c.unicode()) < 0)
-            return c.isNull() ? QChar(0xFFFD) : c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteFuer(text.at(i).unicode()) >= 0)
+            continue;
+        const bool paar = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return text.mid(i, paar ? 2 : 1);
     }
     return {};
 }

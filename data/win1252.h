@@ -11,8 +11,9 @@ namespace Win1252 {
 // True when every character of the text has a Windows-1252 byte.
 bool darstellbar(const QString &text);
 
-// The first character that Windows-1252 cannot hold, or a null QChar.
-QChar ersteUndarstellbare(const QString &text);
+// The first character that Windows-1252 cannot hold, whole (one beyond U+FFFF takes two
+// UTF-16 units), or a null QString.
+QString ersteUndarstellbare(const QString &text);
 
 // Encodes the text; a character without a byte becomes '?'. Check darstellbar() first
 // where a lost character matters.

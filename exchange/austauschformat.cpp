@@ -50,9 +50,9 @@ QString schluesselAusgebbar(const Textfeld &feld, const QString &orgMitglNr, con
     const QString schluessel = Austauschformat::schluessel(orgMitglNr, mitglNr);
     ausgebbar(feld, schluessel);
     if (nenntKeinMitglied(ohneBlanks(schluessel)))
-        throw Fehler(QStringLiteral("Der Wert „%1“ im Feld %2 kann nicht in eine Austauschdatei geschrieben werden: "
+        throw Fehler(QStringLiteral("Der Wert %1 im Feld %2 kann nicht in eine Austauschdatei geschrieben werden: "
                                     "er ergibt keine Mitgliedsnummer.")
-                         .arg(Austauschformat::gezeigterWert(ohneBlanks(schluessel)), QString::fromUtf8(feld.name)));
+                         .arg(zitiert(ohneBlanks(schluessel)), QString::fromUtf8(feld.name)));
     return schluessel;
 }
 
@@ -86,10 +86,9 @@ public:
     {
         const QString feld = naechstes();
         if (!Austauschformat::passt(regel, feld))
-            throw EingabeFehler(QStringLiteral("Der Wert „%1“ ist für das Feld %2 zu lang (höchstens %3 Zeichen).\n%4")
-                                    .arg(feld, QString::fromUtf8(regel.name))
-                                    .arg(regel.breite)
-                                    .arg(m_ort.text()));
+            throw EingabeFehler(QStringLiteral("Der Wert %1 ist für das Feld %2 zu lang (höchstens %3 Zeichen).\n%4")
+                                    .arg(zitiert(feld), QString::fromUtf8(regel.name), QString::number(regel.breite),
+                                         m_ort.text()));
         if (regel.ganzzahl)
             Austauschformat::ganzzahl(feld, m_ort);
         return feld;
@@ -291,7 +290,7 @@ int ganzzahl(const QString &text, const Fundort &ort)
 {
     int wert = 0;
     if (!alsGanzzahl(text, wert))
-        throw EingabeFehler(QStringLiteral("'%1' ist kein gültiger Integerwert\n%2").arg(text, ort.text()));
+        throw EingabeFehler(QStringLiteral("%1 ist kein gültiger Integerwert\n%2").arg(zitiert(text, u"'", u"'"), ort.text()));
     return wert;
 }
 
@@ -399,8 +398,8 @@ TMitglied mitgliedLesen(const QString &zeile, const Fundort &ort)
     TMitglied m;
     m.Schluessel = f.text(Felder::Mitglied.Schluessel);
     if (nenntKeinMitglied(m.Schluessel))
-        throw EingabeFehler(QStringLiteral("Der Schlüssel „%1“ im Feld Schlüssel ergibt keine Mitgliedsnummer.\n%2")
-                                .arg(m.Schluessel, ort.text()));
+        throw EingabeFehler(QStringLiteral("Der Schlüssel %1 im Feld Schlüssel ergibt keine Mitgliedsnummer.\n%2")
+                                .arg(zitiert(m.Schluessel), ort.text()));
     m.Name = f.text(Felder::Mitglied.Name);
     m.Vorname = f.text(Felder::Mitglied.Vorname);
     m.Jahrgang = f.text(Felder::Mitglied.Jahrgang);

@@ -5,25 +5,15 @@
 
 namespace {
 
-constexpr qsizetype gezeigteZeichen = 30;
-
 QString nichtAusgebbar(const QString &wert, const char *feld, const QString &grund)
 {
-    return QStringLiteral("Der Wert „%1“ im Feld %2 kann nicht in eine Austauschdatei geschrieben werden: %3")
-        .arg(Austauschformat::gezeigterWert(wert), QString::fromUtf8(feld), grund);
+    return QStringLiteral("Der Wert %1 im Feld %2 kann nicht in eine Austauschdatei geschrieben werden: %3")
+        .arg(zitiert(wert), QString::fromUtf8(feld), grund);
 }
 
 } // namespace
 
 namespace Austauschformat {
-
-QString gezeigterWert(const QString &wert)
-{
-    QString text = steuerzeichenAlsBlank(wert.left(gezeigteZeichen));
-    if (wert.size() > gezeigteZeichen)
-        text += u'…';
-    return text;
-}
 
 QString zeichenBeschreibung(QChar c)
 {
@@ -61,10 +51,10 @@ QString ausgabeverstoss(const Textfeld &feld, const QString &wert)
             return nichtAusgebbar(wert, feld.name,
                                   QStringLiteral("das Steuerzeichen %1 darf dort nicht stehen.").arg(zeichenBeschreibung(c)));
     }
-    const QChar fremd = Win1252::ersteUndarstellbare(wert);
+    const QString fremd = Win1252::ersteUndarstellbare(wert);
     if (!fremd.isNull())
         return nichtAusgebbar(wert, feld.name,
-                              QStringLiteral("das Zeichen „%1“ gibt es im Zeichensatz Windows-1252 nicht.").arg(fremd));
+                              QStringLiteral("das Zeichen %1 gibt es im Zeichensatz Windows-1252 nicht.").arg(zeichenGezeigt(fremd)));
     if (!passt(feld, wert))
         return nichtAusgebbar(wert, feld.name,
                               QStringLiteral("er ist %1 Zeichen lang, das Feld fasst höchstens %2 Zeichen.")

@@ -35,10 +35,6 @@ struct Zahlfeld
 // "U+0009 (Tabulator)": a control character as a message shows it.
 QString zeichenBeschreibung(QChar c);
 
-// A value as a message shows it: its first 30 characters (then "…"), control characters
-// as blanks, so the box stays readable.
-QString gezeigterWert(const QString &wert);
-
 // The value as the reader takes it (blanks and control characters around it trimmed) is no
 // longer than the field.
 bool passt(const Textfeld &feld, const QString &wert);

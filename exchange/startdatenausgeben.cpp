@@ -28,11 +28,11 @@ public:
 
     void zeile(const QString &text)
     {
-        const QChar falsch = Win1252::ersteUndarstellbare(text);
+        const QString falsch = Win1252::ersteUndarstellbare(text);
         if (!falsch.isNull())
-            throw Fehler(QStringLiteral("Die Zeile „%1“ kann nicht in die Datei „%2“ geschrieben werden: "
-                                        "das Zeichen „%3“ gibt es im Zeichensatz Windows-1252 nicht.")
-                             .arg(text.trimmed(), m_name, QString(falsch)));
+            throw Fehler(QStringLiteral("Die Zeile %1 kann nicht in die Datei „%2“ geschrieben werden: "
+                                        "das Zeichen %3 gibt es im Zeichensatz Windows-1252 nicht.")
+                             .arg(zitiert(text.trimmed()), m_name, zeichenGezeigt(falsch)));
         m_bytes += Win1252::kodieren(text);
         m_bytes += "\r\n";
     }
@@ -58,19 +58,25 @@ int zeilenZahl(Database &db, const QString &tabelle)
                      .arg(wer, datei, grund.meldung()));
 }
 
+// A number (of a club, of a member) as a message shows it: bare, as the officer knows it;
+// quoted and cut like any other value only where it is too long for that.
+QString nummerGenannt(const QString &nummer)
+{
+    return nummer.size() <= 40 ? steuerzeichenAlsBlank(nummer) : zitiert(nummer);
+}
+
 // "„Müller, Jürgen“ (Mitgl-Nr. 00000815)"
 QString mitgliedGenannt(const QString &name, const QString &vorname, const QString &mitglNr)
 {
     const QString wer = vorname.isEmpty() ? name : name + QStringLiteral(", ") + vorname;
-    return QStringLiteral("„%1“ (Mitgl-Nr. %2)")
-        .arg(Austauschformat::gezeigterWert(wer), Austauschformat::gezeigterWert(mitglNr));
+    return QStringLiteral("%1 (Mitgl-Nr. %2)").arg(zitiert(wer), nummerGenannt(mitglNr));
 }
 
 QString mitgliedGenannt(Database &db, const QString &mitglNr)
 {
     QSqlQuery q = db.abfrage(QStringLiteral("SELECT Name, Vorname FROM MITGLIED WHERE MitglNr = ?"), {mitglNr});
     return q.next() ? mitgliedGenannt(q.value(0).toString(), q.value(1).toString(), mitglNr)
-                    : QStringLiteral("Mitgl-Nr. %1").arg(Austauschformat::gezeigterWert(mitglNr));
+                    : QStringLiteral("Mitgl-Nr. %1").arg(nummerGenannt(mitglNr));
 }
 
 } // namespace
@@ -98,7 +104,7 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
     const QString startName = startdateiName(sportjahr, vereinNr);
     for (const QString &name : {cfgName, mitgliedName, startName}) {
         if (!Archiv::istReinerDateiname(name) || vereinNr.isEmpty())
-            throw Fehler(QStringLiteral("Aus der Vereinsnummer „%1“ lässt sich kein gültiger Dateiname bilden.").arg(vereinNr));
+            throw Fehler(QStringLiteral("Aus der Vereinsnummer %1 lässt sich kein gültiger Dateiname bilden.").arg(zitiert(vereinNr)));
     }
 
     std::unique_ptr<StatusAufraeumen> aufraeumen;
@@ -120,8 +126,8 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
         try {
             zeilen = kopfzeilen(v, sportjahr);
         } catch (const Fehler &e) {
-            nichtAusgebbar(QStringLiteral("Der Verein %1 „%2“")
-                               .arg(gezeigterWert(v.VereinNr), gezeigterWert(getrimmt(v.Abkuerzung + u' ' + v.Name))),
+            nichtAusgebbar(QStringLiteral("Der Verein %1 %2")
+                               .arg(nummerGenannt(v.VereinNr), zitiert(getrimmt(v.Abkuerzung + u' ' + v.Name))),
                            cfgName, e);
         }
         for (const QString &zeile : std::as_const(zeilen))
@@ -140,7 +146,7 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
         try {
             cfg.zeile(veranstaltungszeile(t));
         } catch (const Fehler &e) {
-            nichtAusgebbar(QStringLiteral("Die Veranstaltung %1 „%2“").arg(t.Ident).arg(gezeigterWert(t.Veranstaltung)),
+            nichtAusgebbar(QStringLiteral("Die Veranstaltung %1 %2").arg(QString::number(t.Ident), zitiert(t.Veranstaltung)),
                            cfgName, e);
         }
         ++ergebnis.veranstaltungen;
@@ -212,9 +218,8 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
             try {
                 starts.zeile(startzeile(s));
             } catch (const Fehler &e) {
-                nichtAusgebbar(QStringLiteral("Der Start des Mitglieds %1 in der Disziplin „%2“ der Veranstaltung %3")
-                                   .arg(mitgliedGenannt(db, s.MitglNr), gezeigterWert(s.Disziplin))
-                                   .arg(s.Ident),
+                nichtAusgebbar(QStringLiteral("Der Start des Mitglieds %1 in der Disziplin %2 der Veranstaltung %3")
+                                   .arg(mitgliedGenannt(db, s.MitglNr), zitiert(s.Disziplin), QString::number(s.Ident)),
                                startName, e);
             }
             ++ergebnis.starts;

@@ -6,6 +6,7 @@
 #include "fehler.h"
 #include "fortschritt.h"
 #include "schtools.h"
+#include "textbereinigung.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -248,11 +249,11 @@ int Alter(const QString &sportjahr, const Berichtszeile &mitglied)
     bool ok = false;
     const int jahr = sportjahr.toInt(&ok);
     if (!ok)
-        throw Fehler(QStringLiteral("Das Sportjahr „%1“ ist keine ganze Zahl.").arg(sportjahr));
+        throw Fehler(QStringLiteral("Das Sportjahr %1 ist keine ganze Zahl.").arg(zitiert(sportjahr)));
     const int geboren = mitglied.jahrgang.toInt(&ok);
     if (!ok)
-        throw Fehler(QStringLiteral("Der Jahrgang „%1“ des Mitglieds %2, %3 (Nr. %4) ist keine ganze Zahl.")
-                         .arg(mitglied.jahrgang, mitglied.name, mitglied.vorname, mitglied.mitglNr));
+        throw Fehler(QStringLiteral("Der Jahrgang %1 des Mitglieds %2, %3 (Nr. %4) ist keine ganze Zahl.")
+                         .arg(zitiert(mitglied.jahrgang), mitglied.name, mitglied.vorname, mitglied.mitglNr));
     return jahr - geboren;
 }
 

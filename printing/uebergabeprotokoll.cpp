@@ -456,12 +456,12 @@ QString Uebergabeprotokoll::dateiname(const QString &vereinNr)
     // line break or another control character into the file's name.
     for (const QChar c : vereinNr) {
         if (istSteuerzeichen(c))
-            throw Fehler(QStringLiteral("Die Vereinsnummer „%1“ enthält das Steuerzeichen %2; aus ihr lässt sich kein "
+            throw Fehler(QStringLiteral("Die Vereinsnummer %1 enthält das Steuerzeichen %2; aus ihr lässt sich kein "
                                         "gültiger Dateiname bilden.")
-                             .arg(steuerzeichenAlsBlank(vereinNr), zeichencode(c)));
+                             .arg(zitiert(vereinNr), zeichencode(c)));
     }
     if (vereinNr.trimmed().isEmpty() || vereinNr.contains(u'/') || vereinNr.contains(u'\\') || vereinNr.startsWith(u'.'))
-        throw Fehler(QStringLiteral("Aus der Vereinsnummer „%1“ lässt sich kein gültiger Dateiname bilden.").arg(vereinNr));
+        throw Fehler(QStringLiteral("Aus der Vereinsnummer %1 lässt sich kein gültiger Dateiname bilden.").arg(zitiert(vereinNr)));
     return vereinNr + QStringLiteral(".RTF");
 }
 

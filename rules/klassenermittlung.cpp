@@ -3,6 +3,7 @@
 #include "database.h"
 #include "fehler.h"
 #include "kemtsettings.h"
+#include "textbereinigung.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ int alsGanzzahl(const QString &text)
               && std::all_of(ziffern.begin(), ziffern.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     const int zahl = ok ? rest.toInt(&ok) : 0;
     if (!ok)
-        throw Fehler(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+        throw Fehler(QStringLiteral("%1 ist kein gültiger Integerwert").arg(zitiert(text, u"'", u"'")));
     return zahl;
 }
 

@@ -3,6 +3,7 @@
 #include "dataset.h"
 #include "fehler.h"
 #include "settings.h"
+#include "textbereinigung.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,7 +169,7 @@ double ErgebnisLesen(const QString &text)
         zahl += u',';
     const std::optional<qint64> wert = zehntausendstelLesen(zahl);
     if (!wert)
-        throw Fehler(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(zahl));
+        throw Fehler(QStringLiteral("%1 ist kein gültiger Gleitkommawert").arg(zitiert(zahl, u"'", u"'")));
     return static_cast<double>(aufEineStelleRunden(*wert)) / static_cast<double>(nachkommaFaktor);
 }
 

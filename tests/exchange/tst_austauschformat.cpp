@@ -359,12 +359,17 @@ void TstAustauschformat::feldregelVerletzt_data()
         return QString("er ist %1 Zeichen lang, das Feld fasst höchstens %2 Zeichen.").arg(laenge).arg(breite);
     };
     auto steuer = [](const QString &zeichen) { return QString("das Steuerzeichen %1 darf dort nicht stehen.").arg(zeichen); };
+    // A value over 40 characters: its first 40, "…" and its length.
+    auto nichtLang = [](const QString &anfang, int laenge, const QString &feld, const QString &grund) {
+        return QString("Der Wert „%1…“ (%2 Zeichen) im Feld %3 kann nicht in eine Austauschdatei geschrieben werden: %4")
+            .arg(anfang, QString::number(laenge), feld, grund);
+    };
 
     // Longer than the reader takes: the message shows the value's beginning and its length.
     QTest::newRow("name 26 zeichen") << "Mitglied" << "Name" << QString(26, u'A')
                                      << nicht(QString(26, u'A'), "Name", lang(26, 25));
     QTest::newRow("name 10000 zeichen") << "Mitglied" << "Name" << QString(10000, u'a')
-                                        << nicht(QString(30, u'a') + "…", "Name", lang(10000, 25));
+                                        << nichtLang(QString(40, u'a'), 10000, "Name", lang(10000, 25));
     QTest::newRow("vorname 21 zeichen") << "Mitglied" << "Vorname" << "Hans-Christian Gottlo"
                                         << nicht("Hans-Christian Gottlo", "Vorname", lang(21, 20));
     QTest::newRow("titel 11 zeichen") << "Mitglied" << "Titel" << "Prof. Dr. h"
@@ -380,7 +385,14 @@ void TstAustauschformat::feldregelVerletzt_data()
     QTest::newRow("veranstaltung 25 zeichen") << "Veranstalter" << "Veranstaltung" << "Kreismeisterschaften 2024"
                                               << nicht("Kreismeisterschaften 2024", "Veranstaltung", lang(25, 20));
     QTest::newRow("bezeichnung 51 zeichen") << "Veranstalter" << "Bezeichnung" << QString(51, u'c')
-                                            << nicht(QString(30, u'c') + "…", "Bezeichnung", lang(51, 50));
+                                            << nichtLang(QString(40, u'c'), 51, "Bezeichnung", lang(51, 50));
+    QTest::newRow("bezeichnung 40 zeichen mit trennzeichen")
+        << "Veranstalter" << "Bezeichnung" << QString(39, u'c') + "|"
+        << nicht(QString(39, u'c') + "|", "Bezeichnung", "das Zeichen „|“ trennt dort die Felder.");
+    // The cut never splits a character that takes two UTF-16 units.
+    QTest::newRow("bezeichnung mit emoji an der schnittstelle")
+        << "Veranstalter" << "Bezeichnung" << QString(39, u'c') + QString::fromUtf8("😀") + "c"
+        << nichtLang(QString(39, u'c'), 42, "Bezeichnung", "das Zeichen „😀“ (U+1F600) gibt es im Zeichensatz Windows-1252 nicht.");
     QTest::newRow("disziplin 6 zeichen") << "Start" << "Disziplin" << "110101"
                                          << nicht("110101", "Disziplin", lang(6, 5));
     QTest::newRow("mannschaft 3 zeichen") << "Start" << "MannschNr" << "100" << nicht("100", "MannschNr", lang(3, 2));
@@ -416,7 +428,12 @@ void TstAustauschformat::feldregelVerletzt_data()
         << "Der Wert 32768 im Feld Ident kann nicht in eine Austauschdatei geschrieben werden: er liegt außerhalb des "
            "zulässigen Bereichs (-32768 bis 32767).";
     QTest::newRow("nicht in windows-1252") << "Mitglied" << "Name" << "Łukasz"
-                                           << nicht("Łukasz", "Name", "das Zeichen „Ł“ gibt es im Zeichensatz Windows-1252 nicht.");
+                                           << nicht("Łukasz", "Name", "das Zeichen „Ł“ (U+0141) gibt es im Zeichensatz Windows-1252 nicht.");
+    // A character beyond U+FFFF is named whole, not by the first half of its UTF-16 pair.
+    QTest::newRow("emoji") << "Mitglied" << "Vorname" << QString::fromUtf8("Jö😀")
+                           << nicht(QString::fromUtf8("Jö😀"), "Vorname", "das Zeichen „😀“ (U+1F600) gibt es im Zeichensatz Windows-1252 nicht.");
+    QTest::newRow("halbes zeichenpaar") << "Mitglied" << "Vorname" << QString("Jö") + QChar(0xD83D)
+                                        << nicht(QString("Jö") + QChar(0xD83D), "Vorname", "das Zeichen U+D83D gibt es im Zeichensatz Windows-1252 nicht.");
 }
 
 // A value the reader would refuse is refused before its line is made.
@@ -594,6 +611,15 @@ void TstAustauschformat::zeilenLesen_data()
         << "FEHLER: Der Wert „Kreismeisterschaften!“ ist für das Feld Veranstaltung zu lang (höchstens 20 Zeichen).";
     QTest::newRow("veranstalter nummer zu gross") << "Veranstalter" << "40000|KM|B|J|04|"
                                                   << "FEHLER: Der Wert 40000 liegt für das Feld Ident außerhalb";
+    // A long value is quoted by its beginning and its length, never whole.
+    QTest::newRow("veranstalter name mit 10000 zeichen")
+        << "Veranstalter" << "01|" + QString(10000, u'K') + "|B|J|04|"
+        << "FEHLER: Der Wert „" + QString(40, u'K') + "…“ (10000 Zeichen) ist für das Feld Veranstaltung zu lang (höchstens 20 Zeichen).";
+    QTest::newRow("veranstalter nummer mit 10000 zeichen")
+        << "Veranstalter" << QString(10000, u'7') + "x|KM|B|J|04|"
+        << "FEHLER: '" + QString(40, u'7') + "…' (10001 Zeichen) ist kein gültiger Integerwert";
+    QTest::newRow("veranstalter nummer mit 40 zeichen") << "Veranstalter" << QString(39, u'7') + "x|KM|B|J|04|"
+                                                        << "FEHLER: '" + QString(39, u'7') + "x' ist kein gültiger Integerwert";
 
     // KlassenDisziplin
     QTest::newRow("zulassung feld 12 leer")

@@ -302,7 +302,7 @@ void TstStartdatenAusgeben::zeichenNichtDarstellbar()
         QFAIL("kein Fehler");
     } catch (const Fehler &e) {
         QVERIFY2(e.meldung().contains("„M27123456M.ASC“"), qPrintable(e.meldung()));
-        QVERIFY(e.meldung().contains("„Ł“"));
+        QVERIFY(e.meldung().contains("„Ł“ (U+0141)"));
     }
     QCOMPARE(u.dateien(), QStringList());
 }
@@ -317,7 +317,7 @@ void TstStartdatenAusgeben::wertNichtAusgebbar_data()
     const QString name = "UPDATE MITGLIED SET Name = ? WHERE MitglNr = '00000815'";
     QTest::newRow("name mit 10000 zeichen")
         << name << QString(10000, u'A')
-        << "Das Mitglied „" + QString(30, u'A') + "…“ (Mitgl-Nr. 00000815) kann nicht in die Datei „M27123456M.ASC“"
+        << "Das Mitglied „" + QString(40, u'A') + "…“ (10008 Zeichen) (Mitgl-Nr. 00000815) kann nicht in die Datei „M27123456M.ASC“"
         << "im Feld Name kann nicht in eine Austauschdatei geschrieben werden: er ist 10000 Zeichen lang, das Feld "
            "fasst höchstens 25 Zeichen.";
     QTest::newRow("name mit tabulator")
