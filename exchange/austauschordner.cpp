@@ -137,6 +137,19 @@ void allesOderNichtsSchreiben(const QList<Ausgabedatei> &dateien)
         namensvariantenEntfernen(d.pfad);
 }
 
+void schreibgeschuetzteAbweisen(const QString &ordner, const QStringList &namen)
+{
+    const QString pfad = mitSchraegstrich(ordner);
+    for (const QString &vorhanden : alleDateien(pfad)) {
+        const bool gemeint = std::any_of(namen.cbegin(), namen.cend(), [&vorhanden](const QString &name) {
+            return vorhanden.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (gemeint && AlsSchreibgeschuetztMarkiert(pfad + vorhanden))
+            throw Fehler(QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.")
+                             .arg(anzeigename(pfad + vorhanden)));
+    }
+}
+
 QString startdatenPacken(const QString &ordner, const QString &vereinNr)
 {
     const QString pfad = mitSchraegstrich(ordner);

@@ -51,6 +51,11 @@ struct Ausgabedatei
 };
 void allesOderNichtsSchreiben(const QList<Ausgabedatei> &dateien);
 
+// Raises a Fehler naming the first file of the folder that has one of these names (compared
+// without regard to case) and is marked read-only: an output that would replace or remove
+// it refuses before it writes anything, as the file is left as it is.
+void schreibgeschuetzteAbweisen(const QString &ordner, const QStringList &namen);
+
 // The exchange archive of the club: club number + ".ZIP" in the folder, holding every
 // "*.ASC", then "*.CFG", then "*.RTF" file of the folder (each group in case-insensitive
 // order), whatever club or year their names carry. The old archive of the club is replaced

@@ -106,6 +106,12 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
         if (!Archiv::istReinerDateiname(name) || vereinNr.isEmpty())
             throw Fehler(QStringLiteral("Aus der Vereinsnummer %1 lässt sich kein gültiger Dateiname bilden.").arg(zitiert(vereinNr)));
     }
+    // Loose files and the archive (replaced, or removed beside loose files) alike.
+    try {
+        Austauschordner::schreibgeschuetzteAbweisen(ordner, {cfgName, mitgliedName, startName, archivName(vereinNr)});
+    } catch (const Fehler &e) {
+        throw Fehler(e.meldung() + QStringLiteral("\n\nEs wurden keine Startdaten ausgegeben; der Ausgabeordner ist unverändert."));
+    }
 
     std::unique_ptr<StatusAufraeumen> aufraeumen;
     if (m_k.rueckmeldung)

@@ -11,6 +11,7 @@
 #include "schtools.h"
 #include "seitenrahmen.h"
 #include "settings.h"
+#include "sicheredatei.h"
 #include "textbereinigung.h"
 
 #include <QDir>
@@ -133,7 +134,8 @@ QString zeile(const QString &name, const QString &alter, const Berichtszeile &z)
 }
 
 // Proves before the layout that the protocol file can be made: the folder exists and takes
-// a new file. Nothing is laid out or released when it cannot.
+// a new file, and an old file is not marked read-only (which the writer leaves as it is).
+// Nothing is laid out or released when it cannot.
 void zielPruefen(const QString &pfad)
 {
     const QFileInfo ziel(pfad);
@@ -141,6 +143,8 @@ void zielPruefen(const QString &pfad)
     if (!QFileInfo(ordner).isDir())
         throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht erstellt werden: der Ordner „%2“ ist nicht vorhanden.")
                          .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(ordner)));
+    if (AlsSchreibgeschuetztMarkiert(pfad))
+        throw Fehler(QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.").arg(QDir::toNativeSeparators(pfad)));
     QTemporaryFile probe(QDir(ordner).filePath(ziel.fileName() + QStringLiteral(".XXXXXX")));
     if (!probe.open())
         throw Fehler(QStringLiteral("Die Datei „%1“ kann nicht erstellt werden: im Ordner „%2“ lässt sich keine "

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 // Writing the club's registration: the three files byte for byte, the archive, and a
 // failure never leaving half a delivery.
@@ -33,6 +34,8 @@ private slots:
     void keinAltesArchiv();
     void liegengebliebeneReste_data();
     void liegengebliebeneReste();
+    void schreibgeschuetzteDateiBleibt_data();
+    void schreibgeschuetzteDateiBleibt();
 
 private:
     static void anlegen(AustauschUmgebung &u);
@@ -552,6 +555,49 @@ void TstStartdatenAusgeben::liegengebliebeneReste()
     QVERIFY(QFileInfo(u.ordner + ".M27123456M.ASC.alt.2").isSymLink());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("Ziel"));
+}
+
+void TstStartdatenAusgeben::schreibgeschuetzteDateiBleibt_data()
+{
+    QTest::addColumn<QString>("name"); // the file marked read-only
+    QTest::addColumn<bool>("packen");
+    QTest::newRow("konfigurationsdatei") << "123456.CFG" << false;
+    QTest::newRow("startdatei, die letzte") << "S27123456M.ASC" << false;
+    QTest::newRow("mitgliedsdatei in anderer schreibung") << "m27123456m.asc" << false;
+    QTest::newRow("archiv, gepackt") << "123456.ZIP" << true;
+    // Loose files remove the old archive: a read-only one stays, and so does everything else.
+    QTest::newRow("archiv, lose") << "123456.ZIP" << false;
+    QTest::newRow("archiv in anderer schreibung, gepackt") << "123456.zip" << true;
+}
+
+// A file of the output marked read-only is left as it is, also for root: the output is
+// refused before anything is written, and the message names the file.
+void TstStartdatenAusgeben::schreibgeschuetzteDateiBleibt()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, packen);
+    AustauschUmgebung u;
+    anlegen(u);
+    for (const QString vorhanden : {"123456.CFG", "M27123456M.ASC", "S27123456M.ASC", "123456.ZIP"}) {
+        if (vorhanden.compare(name, Qt::CaseInsensitive) != 0)
+            u.schreiben(vorhanden, "alt");
+    }
+    u.schreiben(name, "alt, schreibgeschützt");
+    QVERIFY(QFile::setPermissions(u.ordner + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QMap<QString, QByteArray> vorher = ordnerInhalt(u.ordner);
+
+    try {
+        StartdatenAusgeben(kontext(u)).schreiben(packen);
+        QFAIL("a read-only file was replaced");
+    } catch (const Fehler &e) {
+        QCOMPARE(e.meldung(), QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.\n\n"
+                                             "Es wurden keine Startdaten ausgegeben; der Ausgabeordner ist unverändert.")
+                                  .arg(QDir::toNativeSeparators(u.ordner + name)));
+    }
+    QCOMPARE(ordnerInhalt(u.ordner), vorher);
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(u.ordner + name).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0444));
 }
 
 QTEST_GUILESS_MAIN(TstStartdatenAusgeben)

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <sys/stat.h>
 #include <QFile>
 #include <QtTest>
 
@@ -46,6 +47,7 @@ private slots:
     void rtfOhneStartsLaesstDateiInRuhe();
     void rtfDateiname_data();
     void rtfDateiname();
+    void rtfSchreibgeschuetzt();
     void rtfSpaltenJeZeile();
 
 private:
@@ -556,6 +558,36 @@ void TstUebergabeprotokoll::rtfDateiname()
     QCOMPARE(p.rtf(), ziel + datei);
     QCOMPARE(QDir(ziel).entryList(QDir::Files), QStringList{datei});
     QCOMPARE(m_u->frei(), QStringLiteral("J"));
+}
+
+// An old protocol marked read-only stays as it is, also for root, and nothing is released.
+void TstUebergabeprotokoll::rtfSchreibgeschuetzt()
+{
+    const QString ziel = m_u->ordner.datei(QStringLiteral("aus/"));
+    m_u->ini().SetLaufwerkAus(ziel);
+    m_u->ordner.schreiben(QStringLiteral("aus/4711.RTF"), "altes Protokoll");
+    const QByteArray datei = QFile::encodeName(ziel + QStringLiteral("4711.RTF"));
+    QVERIFY(::chmod(datei.constData(), 0444) == 0);
+    m_u->vollstaendigeMannschaft();
+    m_u->rueckmeldung.antworten = {true};
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    try {
+        p.rtf();
+        QFAIL("a read-only protocol was replaced");
+    } catch (const Fehler &e) {
+        QCOMPARE(e.meldung(), QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.")
+                                  .arg(QDir::toNativeSeparators(ziel + QStringLiteral("4711.RTF"))));
+    }
+    QFile alt(ziel + QStringLiteral("4711.RTF"));
+    QVERIFY(alt.open(QIODevice::ReadOnly));
+    QCOMPARE(alt.readAll(), QByteArray("altes Protokoll"));
+    struct stat st;
+    QVERIFY(::stat(datei.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("4711.RTF")});
+    QCOMPARE(m_u->frei(), QStringLiteral("N"));
+    QCOMPARE(m_freigaben, 0);
 }
 
 void TstUebergabeprotokoll::ohneVeranstaltungKeineFreigabe_data()
