@@ -29,6 +29,9 @@ inline const QString PaarTrenner = QStringLiteral("  <----->  ");
 // Writing start data
 inline const QString NichtAlleFehlerfrei = QStringLiteral(
     "Es sind noch nicht alle Veranstaltungen fehlerfrei.\n\rMöchten Sie nur die fehlerfreien Veranstaltungen ausgeben?");
+inline const QString KeineStartdaten = QStringLiteral(
+    "Die Datenbank enthält noch keine Startdaten: es ist kein Verein eingetragen.\n"
+    "Bitte lesen Sie die Startdaten des Verbandes zuerst mit „Startdaten einlesen“ ein.");
 inline const QString AusgabeFertig = QStringLiteral("Die Startdaten wurden im angegebenen Laufwerk ausgegeben");
 // „A“, „A“ und „B“, „A“, „B“ und „C“
 inline QString Dateiliste(const QStringList &namen)

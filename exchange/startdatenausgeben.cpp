@@ -99,6 +99,10 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
     const QString vereinNr = m_k.verein.VereinNr;
     const QString sportjahr = m_k.verein.Sportjahr;
 
+    // The club record comes with the organiser's start data: before the first reading there
+    // is none, and so no club number to name the files.
+    if (vereinNr.isEmpty() && zeilenZahl(db, QStringLiteral("VEREIN")) == 0)
+        throw Fehler(Austauschtexte::KeineStartdaten);
     const QString cfgName = konfigurationsdateiName(vereinNr);
     const QString mitgliedName = mitgliedsdateiName(sportjahr, vereinNr);
     const QString startName = startdateiName(sportjahr, vereinNr);

@@ -156,6 +156,11 @@ void zielPruefen(const QString &pfad)
 
 const QString Uebergabeprotokoll::KeineDaten = QStringLiteral("Für diese Auswahl sind keine Daten vorhanden");
 
+const QString Uebergabeprotokoll::KeinVerein =
+    QStringLiteral("Das Übergabeprotokoll kann nicht als Datei ausgegeben werden: die Datenbank enthält noch keine "
+                   "Startdaten, es ist kein Verein eingetragen, dessen Nummer die Datei benennt.\n"
+                   "Bitte lesen Sie die Startdaten des Verbandes zuerst mit „Startdaten einlesen“ ein.");
+
 QString Uebergabeprotokoll::NichtFreigegeben(int ident)
 {
     return QStringLiteral("Die Veranstaltung %1 konnte nicht freigegeben werden: sie fehlt in der Liste der "
@@ -479,6 +484,10 @@ QString Uebergabeprotokoll::rtf(Protokollergebnis *ergebnis)
     QString vereinNr = erste->vereinNr;
     if (vereinNr.trimmed().isEmpty())
         vereinNr = m_dm.Vereinsdaten.VereinNr;
+    // The club record comes with the organiser's start data; before the first reading there
+    // is no club number to name the file.
+    if (vereinNr.trimmed().isEmpty() && m_dm.co_Skarbel().wert(QStringLiteral("SELECT COUNT(*) FROM VEREIN")).toInt() == 0)
+        throw Fehler(KeinVerein);
     const QString ordner = OrdnerMitSchraegstrich(ini.GetLaufwerkAus());
     const QString pfad = ordner + dateiname(vereinNr);
     if (QFileInfo::exists(pfad)

@@ -40,6 +40,8 @@ public:
 
     // The notice of an RTF run on an event without starts (a box with the one button Ja).
     static const QString KeineDaten;
+    // An RTF run on a database without a club record, whose number would name the file.
+    static const QString KeinVerein;
     // The warning when an error-free protocol finds no row of the event to mark.
     static QString NichtFreigegeben(int ident);
 

@@ -36,6 +36,8 @@ private slots:
     void liegengebliebeneReste();
     void schreibgeschuetzteDateiBleibt_data();
     void schreibgeschuetzteDateiBleibt();
+    void ohneVereinsnummer_data();
+    void ohneVereinsnummer();
 
 private:
     static void anlegen(AustauschUmgebung &u);
@@ -598,6 +600,34 @@ void TstStartdatenAusgeben::schreibgeschuetzteDateiBleibt()
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(u.ordner + name).constData(), &st) == 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0444));
+}
+
+void TstStartdatenAusgeben::ohneVereinsnummer_data()
+{
+    QTest::addColumn<bool>("vereinInDatenbank");
+    QTest::addColumn<QString>("meldung");
+    // Before the first reading of start data the database holds no club.
+    QTest::newRow("noch keine startdaten") << false << Austauschtexte::KeineStartdaten;
+    QTest::newRow("verein ohne nummer")
+        << true << QStringLiteral("Aus der Vereinsnummer „“ lässt sich kein gültiger Dateiname bilden.");
+}
+
+void TstStartdatenAusgeben::ohneVereinsnummer()
+{
+    QFETCH(bool, vereinInDatenbank);
+    QFETCH(QString, meldung);
+    AustauschUmgebung u;
+    if (vereinInDatenbank)
+        u.db.ausfuehren("INSERT INTO VEREIN VALUES ('', '', '', 'Ohne Nummer')");
+    AustauschKontext k = u.kontext();
+    k.verein.Sportjahr = "2027";
+    try {
+        StartdatenAusgeben(k).schreiben(false);
+        QFAIL("written without a club number");
+    } catch (const Fehler &e) {
+        QCOMPARE(e.meldung(), meldung);
+    }
+    QCOMPARE(u.dateien(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstStartdatenAusgeben)

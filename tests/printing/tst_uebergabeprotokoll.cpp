@@ -47,6 +47,8 @@ private slots:
     void rtfOhneStartsLaesstDateiInRuhe();
     void rtfDateiname_data();
     void rtfDateiname();
+    void rtfOhneVerein_data();
+    void rtfOhneVerein();
     void rtfSchreibgeschuetzt();
     void rtfSpaltenJeZeile();
 
@@ -558,6 +560,40 @@ void TstUebergabeprotokoll::rtfDateiname()
     QCOMPARE(p.rtf(), ziel + datei);
     QCOMPARE(QDir(ziel).entryList(QDir::Files), QStringList{datei});
     QCOMPARE(m_u->frei(), QStringLiteral("J"));
+}
+
+void TstUebergabeprotokoll::rtfOhneVerein_data()
+{
+    QTest::addColumn<bool>("vereinInDatenbank");
+    QTest::addColumn<QString>("meldung");
+    // Before the first reading of start data the database holds no club to name the file.
+    QTest::newRow("noch keine startdaten") << false << Uebergabeprotokoll::KeinVerein;
+    QTest::newRow("verein ohne nummer")
+        << true << QStringLiteral("Aus der Vereinsnummer „“ lässt sich kein gültiger Dateiname bilden.");
+}
+
+void TstUebergabeprotokoll::rtfOhneVerein()
+{
+    QFETCH(bool, vereinInDatenbank);
+    QFETCH(QString, meldung);
+    const QString ziel = m_u->ordner.datei(QStringLiteral("aus/"));
+    QDir().mkpath(ziel);
+    m_u->ini().SetLaufwerkAus(ziel);
+    m_u->vollstaendigeMannschaft();
+    m_u->db().ausfuehren(QStringLiteral("UPDATE ERGEBNIS SET VereinNr = ''"));
+    m_u->db().ausfuehren(vereinInDatenbank ? QStringLiteral("UPDATE VEREIN SET VereinNr = ''") : QStringLiteral("DELETE FROM VEREIN"));
+    m_u->datenmodul->Vereinsdaten = TVerein();
+    Uebergabeprotokoll p(*m_u->datenmodul, m_u->rueckmeldung);
+    p.exportFreigeben = [this] { ++m_freigaben; };
+    try {
+        p.rtf();
+        QFAIL("written without a club number");
+    } catch (const Fehler &e) {
+        QCOMPARE(e.meldung(), meldung);
+    }
+    QCOMPARE(QDir(ziel).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(m_u->frei(), QStringLiteral("N"));
+    QCOMPARE(m_freigaben, 0);
 }
 
 // An old protocol marked read-only stays as it is, also for root, and nothing is released.
