@@ -137,6 +137,13 @@ QString inzwischenGeaendert(const QString &tabelle, const QString &folge)
         .arg(tabelle, folge);
 }
 
+// The message for a row of a query that names no row of the update table.
+QString keinerZeileZugeordnet(const QString &tabelle)
+{
+    return QStringLiteral("Der Datensatz kann nicht gelöscht werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
+        .arg(tabelle);
+}
+
 // A row's values stay packed as read until they are first used (Dataset::Impl::werte()):
 // the packed bytes lie in the dataset's blocks (PackAblage), and a grid turns only the rows
 // it shows into values. A row read through Qt, or inserted, holds its values at once.
@@ -374,7 +381,6 @@ struct Dataset::Impl
     QVariantList gelesen() { return zustand == Zustand::Bearbeiten ? sicherung : werte(aktuelleZeile()); }
     // Whether the current row is still in the update table as it was read (id and key).
     bool wieGelesenVorhanden();
-    bool idVorhanden(qint64 id);
     void schreiben();
     void nachLesen(const std::optional<qint64> &alteId, int altePos);
     bool zeigt(const QString &tabelle) const;
@@ -854,11 +860,6 @@ bool Dataset::Impl::wieGelesenVorhanden()
     return db.wert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(bezeichner(aenderungsTabelle), bedingung), werte)
                .toInt()
            > 0;
-}
-
-bool Dataset::Impl::idVorhanden(qint64 id)
-{
-    return db.wert(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE rowid = ?").arg(bezeichner(aenderungsTabelle)), {id}).toInt() > 0;
 }
 
 // Writes the current row and reads its columns back. Nothing of the dataset changes
@@ -1596,39 +1597,36 @@ void Dataset::loeschen()
     }
     if (d->pos < 0)
         throw Fehler(QStringLiteral("Es ist kein Datensatz vorhanden, der gelöscht werden kann."));
-    // The hook's dependent deletes (a member's starts) and the row's own delete are one
-    // change: when the row is no longer as it was read, none of them stays. The check comes
-    // first, so a hook that deletes the row itself is told from a row another writer changed.
-    // The transaction holds the file's read lock from the check on, also while a hook asks.
-    Transaktion transaktion(d->db);
-    const std::optional<qint64> geprueft = d->aktuelleZeile().rowid();
-    bool wieGelesenDa = geprueft && d->wieGelesenVorhanden();
+    if (!d->aktuelleZeile().rowid())
+        throw Fehler(keinerZeileZugeordnet(d->aenderungsTabelle));
+    // A row another writer changed or removed is refused before anybody is asked about it.
+    // The look-up runs outside any transaction of ours, and so does the hook that asks:
+    // no lock of the file is held while the officer thinks.
+    if (!d->wieGelesenVorhanden())
+        throw Fehler(inzwischenGeaendert(d->aenderungsTabelle, QStringLiteral("er kann nicht gelöscht werden")));
     if (vorLoeschen)
         vorLoeschen(*this);
-    if (!istOffen() || d->pos < 0 || d->zustand == Zustand::Einfuegen) {
-        transaktion.bestaetigen();
+    if (!istOffen() || d->pos < 0 || d->zustand == Zustand::Einfuegen)
         return; // the hook moved the dataset somewhere nothing can be deleted
-    }
     const std::optional<qint64> id = d->aktuelleZeile().rowid();
     if (!id)
-        throw Fehler(QStringLiteral("Der Datensatz kann nicht gelöscht werden: er ist keiner Zeile der Tabelle „%1“ zugeordnet.")
-                         .arg(d->aenderungsTabelle));
-    if (id != geprueft)
-        wieGelesenDa = d->wieGelesenVorhanden(); // the hook moved to another row
+        throw Fehler(keinerZeileZugeordnet(d->aenderungsTabelle));
+    // The row's own delete and the rows that go with it (a member's starts) are one change.
+    // The row goes first, by its key and the values read: a change made since the look-up
+    // (while the question was open) deletes nothing, and nothing of the hook runs.
+    Transaktion transaktion(d->db);
     {
         const Database::Schreibquelle quelle(d->db, this);
-        // Only the record that was read goes, never a row that took over its id. A row the
-        // hook deleted itself (with its starts) is gone as wanted; one that another writer
-        // changed or removed before is not deleted, and neither is anything the hook did.
         QVariantList werte;
         const QString bedingung = wieGelesen(*id, d->schluesselWerte(d->gelesen()), werte);
         QSqlQuery query = d->db.vorbereiten(
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(bezeichner(d->aenderungsTabelle), bedingung));
         Database::bindeUndFuehreAus(query, werte);
-        const bool weg = query.numRowsAffected() > 0 || (wieGelesenDa && !d->idVorhanden(*id));
-        if (!weg)
+        if (query.numRowsAffected() == 0)
             throw Fehler(inzwischenGeaendert(d->aenderungsTabelle, QStringLiteral("er kann nicht gelöscht werden")));
     }
+    if (beimLoeschen)
+        beimLoeschen(*this);
     transaktion.bestaetigen();
     const bool warBearbeitet = d->zustand == Zustand::Bearbeiten;
     {

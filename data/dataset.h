@@ -196,14 +196,19 @@ public:
     // Cancel: drops the changes (an inserted row disappears and the previous row is current
     // again), then nachAbbrechen. Nothing happens when not editing.
     void abbrechen();
-    // Deletes the current row: vorLoeschen, delete, nachLoeschen; the next row becomes
-    // current (the previous one when the last was deleted). A row being inserted is
-    // cancelled instead; a row being edited is deleted with its changes dropped.
-    // vorLoeschen and the delete are one transaction, so rows the hook deletes with the row
-    // (a member's starts) go only together with it. A row that another writer changed (its
-    // key) or removed since it was read is not deleted: Fehler "… inzwischen geändert oder
-    // gelöscht …", nothing of the hook's writes stays, and the dataset keeps the row, its
-    // state and its position. A row the hook deleted itself counts as deleted.
+    // Deletes the current row: a look-up that the row is still as it was read, vorLoeschen,
+    // then one transaction with the row's delete and beimLoeschen, then nachLoeschen; the
+    // next row becomes current (the previous one when the last was deleted). A row being
+    // inserted is cancelled instead; a row being edited is deleted with its changes dropped.
+    // A row that another writer changed (its key) or removed since it was read is not
+    // deleted: Fehler "… inzwischen geändert oder gelöscht …". Found by the look-up, it is
+    // refused before vorLoeschen runs; changed while vorLoeschen ran (a question open), it
+    // is refused by the delete itself, which goes by the key and the values read, before
+    // beimLoeschen runs. Either way nothing is written and the dataset keeps the row, its
+    // state and its position. vorLoeschen runs outside any transaction of the delete, so a
+    // question holds no lock of the file; the rows that go with the row (a member's
+    // starts) belong in beimLoeschen, which runs after the row's own delete, in its
+    // transaction, and finds the row still current in the dataset.
     void loeschen();
     // Posts when editing (again, when the post made a listener edit the row anew), so the
     // caller can move on; throws like speichern().
@@ -215,6 +220,7 @@ public:
     Hook vorSpeichern;
     Hook nachSpeichern;
     Hook vorLoeschen;
+    Hook beimLoeschen;
     Hook nachLoeschen;
     Hook nachAbbrechen;
     Hook nachBewegen; // after the current row changed (not on schliessen())

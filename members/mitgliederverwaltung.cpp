@@ -71,6 +71,7 @@ Mitgliederverwaltung::Mitgliederverwaltung(TDataModule1 &dm, Rueckmeldung &rueck
     m_mitglied->nachSpeichern = [this](Dataset &) { nachSpeichern(); };
     m_mitglied->nachAbbrechen = [this](Dataset &) { zuruecksetzen(); };
     m_mitglied->vorLoeschen = [this](Dataset &) { vorLoeschen(); };
+    m_mitglied->beimLoeschen = [this](Dataset &) { beimLoeschen(); };
     m_mitglied->nachLoeschen = [this](Dataset &) { nachLoeschen(); };
     connect(m_mitglied, &Dataset::satzGewechselt, this, &Mitgliederverwaltung::satzGewechselt);
 }
@@ -567,9 +568,13 @@ void Mitgliederverwaltung::vorLoeschen()
                                              "werden alle Startdaten des Teilnehmers, gelöscht.")))
         throw EingabeFehler(QStringLiteral("Der Löschvorgang wird abgebrochen."));
     m_altMitglNr = feld(QStringLiteral("MitglNr"));
-    // The row and its starts go together; the dataset's own delete then finds the row gone.
+}
+
+void Mitgliederverwaltung::beimLoeschen()
+{
+    // The member's row is gone; his starts go in the same transaction.
     if (!m_altMitglNr.isEmpty())
-        MitgliedLoeschen(m_dm.co_Skarbel(), m_altMitglNr);
+        StartsDesMitgliedsLoeschen(m_dm.co_Skarbel(), m_altMitglNr);
 }
 
 void Mitgliederverwaltung::nachLoeschen()

@@ -128,6 +128,7 @@ private:
     void vorSpeichern();
     void nachSpeichern();
     void vorLoeschen();
+    void beimLoeschen();
     void nachLoeschen();
     void zuruecksetzen();
     void satzGewechselt();

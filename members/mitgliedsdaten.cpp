@@ -66,12 +66,9 @@ std::optional<QString> VerbandscodeLesen(Database &db, int ident)
     return q.value(0).toString();
 }
 
-void MitgliedLoeschen(Database &db, const QString &mitglNr)
+void StartsDesMitgliedsLoeschen(Database &db, const QString &mitglNr)
 {
-    Transaktion transaktion(db);
     db.ausfuehren(QStringLiteral("DELETE FROM ERGEBNIS\r\nWHERE MitglNr = ?"), {mitglNr});
-    db.ausfuehren(QStringLiteral("DELETE FROM MITGLIED\r\nWHERE MitglNr = ?"), {mitglNr});
-    transaktion.bestaetigen();
 }
 
 bool GleichePerson(Database &db, const QString &nrA, const QString &nrB)

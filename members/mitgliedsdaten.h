@@ -17,9 +17,9 @@ Verbandsart VerbandsartVon(const QString &code);
 // The federation code (TALBRIX.Verband) of the event; nothing when the event has no row.
 std::optional<QString> VerbandscodeLesen(Database &db, int ident);
 
-// Deletes the member and its starts of every event, in one transaction, so no start is
-// left behind under a number that no member holds.
-void MitgliedLoeschen(Database &db, const QString &mitglNr);
+// Deletes the member's starts of every event. The member delete runs it in the transaction
+// that deletes the member's row, so no start is left behind under a number no member holds.
+void StartsDesMitgliedsLoeschen(Database &db, const QString &mitglNr);
 
 // Whether the members under two numbers are the same person entered twice: equal name,
 // first name, sex and date of birth (texts compared without regard to case, a missing day

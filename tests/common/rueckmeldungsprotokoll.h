@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Records what a rule tells the window, so tests can check it headless. Questions are
 // answered from antworten in turn ("Ja" once they run out).
 class RueckmeldungsProtokoll : public Rueckmeldung
@@ -30,6 +32,8 @@ public:
     bool frage(const QString &text) override
     {
         fragen << text;
+        if (beimFragen)
+            beimFragen(text);
         return antworten.isEmpty() ? true : antworten.takeFirst();
     }
     bool warnfrage(const QString &text) override
@@ -48,4 +52,5 @@ public:
     QStringList fragen;
     QStringList warnfragen; // asked under a warning symbol
     QList<bool> antworten;
+    std::function<void(const QString &text)> beimFragen; // runs while a question is open
 };

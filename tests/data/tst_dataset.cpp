@@ -61,6 +61,7 @@ void protokollieren(Dataset &ds, QStringList &p)
     ds.vorSpeichern = [&p](Dataset &) { p << "vorSpeichern"; };
     ds.nachSpeichern = [&p](Dataset &) { p << "nachSpeichern"; };
     ds.vorLoeschen = [&p](Dataset &) { p << "vorLoeschen"; };
+    ds.beimLoeschen = [&p](Dataset &) { p << "beimLoeschen"; };
     ds.nachLoeschen = [&p](Dataset &) { p << "nachLoeschen"; };
     ds.nachAbbrechen = [&p](Dataset &) { p << "nachAbbrechen"; };
     ds.nachBewegen = [&p](Dataset &) { p << "nachBewegen"; };
@@ -715,7 +716,7 @@ void TstDataset::loeschen()
     ds.geheZu(1);
     p.clear();
     ds.loeschen();
-    QCOMPARE(p, (QStringList{"vorLoeschen", "nachLoeschen", "nachBewegen"}));
+    QCOMPARE(p, (QStringList{"vorLoeschen", "beimLoeschen", "nachLoeschen", "nachBewegen"}));
     QCOMPARE(namen(ds), (QStringList{"Äbel", "meier", "Müller", "Zander"}));
     QCOMPARE(ds.position(), 1);
     QVERIFY(!ds.amEnde());
@@ -1270,7 +1271,8 @@ void TstDataset::zeileInzwischenGeaendert()
 void TstDataset::loeschenInzwischenGeaendert_data()
 {
     QTest::addColumn<QStringList>("inzwischen");
-    QTest::addColumn<bool>("mitStarts"); // a hook deletes the member's starts and the member, as the register does
+    QTest::addColumn<bool>("waehrendDerFrage"); // written while vorLoeschen asks, else before the delete
+    QTest::addColumn<bool>("mitStarts"); // a hook deletes the member's starts and the member, as the register did
     QTest::addColumn<bool>("bearbeitet"); // the row is being edited when it is deleted
     QTest::addColumn<bool>("geloescht");
     const QString andereSpalte = "UPDATE MITGLIED SET Titel = 'Prof.' WHERE MitglNr = '00000005'";
@@ -1278,23 +1280,32 @@ void TstDataset::loeschenInzwischenGeaendert_data()
     const QString weg = "DELETE FROM MITGLIED WHERE MitglNr = '00000005'";
     // The highest row id is free again after the delete: the new member gets Zander's.
     const QString neu = "INSERT INTO MITGLIED (MitglNr, Name, Vorname) VALUES ('00000099', 'Neu', 'Nina')";
-    QTest::newRow("andere spalte geändert") << QStringList{andereSpalte} << false << false << true;
-    QTest::newRow("andere spalte geändert, mit starts") << QStringList{andereSpalte} << true << false << true;
-    QTest::newRow("schlüssel geändert") << QStringList{schluessel} << false << false << false;
-    QTest::newRow("schlüssel geändert, mit starts") << QStringList{schluessel} << true << false << false;
-    QTest::newRow("schlüssel geändert, in bearbeitung") << QStringList{schluessel} << false << true << false;
-    QTest::newRow("gelöscht") << QStringList{weg} << false << false << false;
-    QTest::newRow("gelöscht, mit starts") << QStringList{weg} << true << false << false;
-    QTest::newRow("zeilennummer neu vergeben") << QStringList{weg, neu} << false << false << false;
-    QTest::newRow("zeilennummer neu vergeben, mit starts") << QStringList{weg, neu} << true << true << false;
+    for (const bool frage : {false, true}) {
+        const QString wann = frage ? QStringLiteral(", während der Frage") : QString();
+        auto zeile = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(QString::fromUtf8(name) + wann));
+        };
+        zeile("andere spalte geändert") << QStringList{andereSpalte} << frage << false << false << true;
+        zeile("andere spalte geändert, mit starts") << QStringList{andereSpalte} << frage << true << false << true;
+        zeile("schlüssel geändert") << QStringList{schluessel} << frage << false << false << false;
+        zeile("schlüssel geändert, mit starts") << QStringList{schluessel} << frage << true << false << false;
+        zeile("schlüssel geändert, in bearbeitung") << QStringList{schluessel} << frage << false << true << false;
+        zeile("gelöscht") << QStringList{weg} << frage << false << false << false;
+        zeile("gelöscht, mit starts") << QStringList{weg} << frage << true << false << false;
+        zeile("zeilennummer neu vergeben") << QStringList{weg, neu} << frage << false << false << false;
+        zeile("zeilennummer neu vergeben, mit starts") << QStringList{weg, neu} << frage << true << true << false;
+    }
 }
 
 // A delete never hits a row that changed its key, vanished or took over the id since it was
 // read: the officer is told, nothing is deleted (a hook's dependent deletes included), and the
-// row stays where it was in the dataset.
+// row stays where it was in the dataset. A change made before the delete is found before
+// anybody is asked; a change made while the question is open is found by the delete itself.
+// The question runs outside any transaction.
 void TstDataset::loeschenInzwischenGeaendert()
 {
     QFETCH(QStringList, inzwischen);
+    QFETCH(bool, waehrendDerFrage);
     QFETCH(bool, mitStarts);
     QFETCH(bool, bearbeitet);
     QFETCH(bool, geloescht);
@@ -1303,13 +1314,13 @@ void TstDataset::loeschenInzwischenGeaendert()
         v.db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '00000005', ?)", {disziplin});
     Dataset ds(v.db);
     v.mitgliederTabelle(ds);
+    int mitgeloescht = 0;
     if (mitStarts) {
-        ds.vorLoeschen = [](Dataset &d) {
+        ds.beimLoeschen = [&mitgeloescht](Dataset &d) {
+            ++mitgeloescht;
             const QString nr = d.text("MitglNr");
-            Transaktion t(d.datenbank());
             d.datenbank().ausfuehren("DELETE FROM ERGEBNIS WHERE MitglNr = ?", {nr});
             d.datenbank().ausfuehren("DELETE FROM MITGLIED WHERE MitglNr = ?", {nr});
-            t.bestaetigen();
         };
     }
     ds.letzterSatz();
@@ -1319,16 +1330,31 @@ void TstDataset::loeschenInzwischenGeaendert()
         ds.bearbeiten();
         ds.setWert("Vorname", "Egon");
     }
-    for (const QString &sql : inzwischen)
-        v.db.ausfuehren(sql);
     const auto bestand = [&v] {
         return v.db.wert("SELECT group_concat(MitglNr || Name || Vorname, ';') FROM MITGLIED").toString() + u'|'
                + v.db.wert("SELECT group_concat(MitglNr || Disziplin, ';') FROM ERGEBNIS").toString();
     };
-    const QString vorher = bestand();
+    QString vorher;
+    const auto aendern = [&] {
+        for (const QString &sql : inzwischen)
+            v.db.ausfuehren(sql);
+        vorher = bestand();
+    };
+    int gefragt = 0;
+    int tiefeBeimFragen = -1;
+    ds.vorLoeschen = [&](Dataset &) {
+        ++gefragt;
+        tiefeBeimFragen = v.db.transaktionsTiefe();
+        if (waehrendDerFrage)
+            aendern();
+    };
+    if (!waehrendDerFrage)
+        aendern();
 
     if (geloescht) {
         ds.loeschen();
+        QCOMPARE(gefragt, 1);
+        QCOMPARE(tiefeBeimFragen, 0);
         QCOMPARE(namen(ds), namensfolge.mid(0, 4));
         QCOMPARE(v.db.wert("SELECT COUNT(*) FROM MITGLIED WHERE rowid = ?", {id}).toInt(), 0);
         QCOMPARE(v.db.wert("SELECT COUNT(*) FROM ERGEBNIS").toInt(), mitStarts ? 0 : 2);
@@ -1341,6 +1367,11 @@ void TstDataset::loeschenInzwischenGeaendert()
         QCOMPARE(f.meldung(), QStringLiteral("Der Datensatz wurde in der Tabelle „MITGLIED“ inzwischen geändert oder "
                                              "gelöscht; er kann nicht gelöscht werden. Bitte lesen Sie die Daten neu ein."));
     }
+    // Nobody is asked about a row already changed; a change during the question undoes nothing
+    // of the question, and no dependent delete runs.
+    QCOMPARE(gefragt, waehrendDerFrage ? 1 : 0);
+    QCOMPARE(tiefeBeimFragen, waehrendDerFrage ? 0 : -1);
+    QCOMPARE(mitgeloescht, 0);
     QCOMPARE(bestand(), vorher);
     QCOMPARE(v.db.transaktionsTiefe(), 0);
     // The dataset keeps the row, where it was and as it was.

@@ -3,7 +3,9 @@
 #include "fehler.h"
 #include "mitgliedsnummer.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace RegelFixture;
@@ -21,6 +23,23 @@ QString meldungVon(Aktion aktion)
         return f.meldung();
     }
     return QString();
+}
+
+const QString frageLoeschen =
+    QStringLiteral("Wenn Sie den Löschvorgang fortsetzen,\n\rwerden alle Startdaten des Teilnehmers, gelöscht.");
+
+// Another program, the sqlite3 shell, runs the statements on the database file; its error
+// text, empty when it wrote. A second connection of this process would share SQLite's
+// knowledge of the process's own locks.
+QString shellSchreibt(const QString &datei, const QString &sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), datei, sql});
+    if (!shell.waitForFinished(30000))
+        return QStringLiteral("sqlite3 did not finish");
+    if (shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0)
+        return QString();
+    return QString::fromUtf8(shell.readAllStandardError()).trimmed() + QStringLiteral(" (sqlite3)");
 }
 
 const QString frageKlassensprung = QStringLiteral("Haben Sie die höhere Leistungsklasse bei ihrem\n\rLandesverband beantragt???");
@@ -59,6 +78,9 @@ private slots:
     void umnummerierenNimmtStartsAllerVeranstaltungenMit();
     void umnummerierenNimmtMehrfachstartsMit();
     void loeschenMitStarts();
+    void loeschenFragtOhneSperre_data();
+    void loeschenFragtOhneSperre();
+    void loeschenNachFremderAenderung_data();
     void loeschenNachFremderAenderung();
 
     // Higher class and reclassification
@@ -449,23 +471,101 @@ void TstMitgliederverwaltung::loeschenMitStarts()
     QCOMPARE(u.ds().zustand(), Dataset::Zustand::Lesen);
 }
 
-// Another program gave the member a new number after the register read him: the delete
-// asked for removes neither him nor, through the cascade, any start; the grid keeps him.
+void TstMitgliederverwaltung::loeschenFragtOhneSperre_data()
+{
+    QTest::addColumn<bool>("ja");
+    QTest::newRow("Ja") << true;
+    QTest::newRow("Nein") << false;
+}
+
+// While the officer thinks about the question no transaction is open and the file is not
+// locked: another program writes meanwhile. "Nein" then changes nothing.
+void TstMitgliederverwaltung::loeschenFragtOhneSperre()
+{
+    QFETCH(bool, ja);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("the sqlite3 shell is not installed (scripts/install-deps.sh installs it)");
+    MitgliederUmgebung u;
+    startAnlegen(u.db(), {Adler, "110", "10"});
+    startAnlegen(u.db(), {Brand, "110", "10"});
+    u.geheZu(Adler);
+    const int anzahl = u.ds().anzahl();
+    int tiefe = -1;
+    QString fremd = QStringLiteral("<nicht gefragt>");
+    u.rueckmeldung.beimFragen = [&](const QString &) {
+        tiefe = u.db().transaktionsTiefe();
+        fremd = shellSchreibt(u.ordner.datenbankPfad(),
+                              QStringLiteral("UPDATE MITGLIED SET Titel = 'Dr.' WHERE MitglNr = '%1';").arg(Brand));
+    };
+    u.rueckmeldung.antworten = {ja};
+
+    const QString meldung = meldungVon([&] { u.ds().loeschen(); });
+
+    QCOMPARE(u.rueckmeldung.fragen, QStringList{frageLoeschen});
+    QCOMPARE(tiefe, 0);
+    QCOMPARE(fremd, QString());
+    QCOMPARE(u.mitglied(Brand, "Titel"), QStringLiteral("Dr."));
+    QCOMPARE(u.db().transaktionsTiefe(), 0);
+    if (ja) {
+        QCOMPARE(meldung, QString());
+        QCOMPARE(u.mitglied(Adler, "Name"), QStringLiteral("<kein>"));
+        QVERIFY(u.starts(Adler).isEmpty());
+    } else {
+        QCOMPARE(meldung, QStringLiteral("Der Löschvorgang wird abgebrochen."));
+        QCOMPARE(u.mitglied(Adler, "Name"), QStringLiteral("Adler"));
+        QCOMPARE(u.starts(Adler).size(), 1);
+        QCOMPARE(u.ds().anzahl(), anzahl);
+        QCOMPARE(u.ds().text("MitglNr"), Adler);
+    }
+    QCOMPARE(u.starts(Brand).size(), 1);
+}
+
+void TstMitgliederverwaltung::loeschenNachFremderAenderung_data()
+{
+    QTest::addColumn<QString>("aenderung");     // by another program
+    QTest::addColumn<bool>("waehrendDerFrage"); // else before the delete
+    QTest::addColumn<QString>("nummer");        // where the member is afterwards ...
+    QTest::addColumn<QString>("name");          // ... and under what name
+    const QString neueNummer = QStringLiteral("UPDATE MITGLIED SET MitglNr = '09999999' WHERE MitglNr = '%1';").arg(Adler);
+    const QString weg = QStringLiteral("DELETE FROM MITGLIED WHERE MitglNr = '%1';").arg(Adler);
+    for (const bool frage : {false, true}) {
+        const QString wann = frage ? QStringLiteral(" während der Frage") : QString();
+        QTest::newRow(qPrintable("neue Nummer" + wann)) << neueNummer << frage << "09999999" << "Adler";
+        QTest::newRow(qPrintable("gelöscht" + wann)) << weg << frage << Adler << "<kein>";
+    }
+}
+
+// Another program gave the member a new number, or removed him, after the register read him:
+// the delete removes neither him nor, through the cascade, any start; the grid keeps him.
+// A change made before is refused before the officer is asked.
 void TstMitgliederverwaltung::loeschenNachFremderAenderung()
 {
+    QFETCH(QString, aenderung);
+    QFETCH(bool, waehrendDerFrage);
+    QFETCH(QString, nummer);
+    QFETCH(QString, name);
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        QSKIP("the sqlite3 shell is not installed (scripts/install-deps.sh installs it)");
     MitgliederUmgebung u;
     startAnlegen(u.db(), {Adler, "110", "10"});
     startAnlegen(u.db(), {Brand, "110", "10"});
     u.geheZu(Adler);
     const int anzahl = u.ds().anzahl();
     const int position = u.ds().position();
-    u.db().ausfuehren("UPDATE MITGLIED SET MitglNr = '09999999' WHERE MitglNr = ?", {Adler});
+    QString fremd = QStringLiteral("<nicht geschrieben>");
+    const auto aendern = [&] { fremd = shellSchreibt(u.ordner.datenbankPfad(), aenderung); };
+    if (waehrendDerFrage)
+        u.rueckmeldung.beimFragen = [&](const QString &) { aendern(); };
+    else
+        aendern();
 
     u.rueckmeldung.antworten = {true};
     QCOMPARE(meldungVon([&] { u.ds().loeschen(); }),
              QStringLiteral("Der Datensatz wurde in der Tabelle „MITGLIED“ inzwischen geändert oder gelöscht; "
                             "er kann nicht gelöscht werden. Bitte lesen Sie die Daten neu ein."));
-    QCOMPARE(u.mitglied("09999999", "Name"), QStringLiteral("Adler"));
+    QCOMPARE(fremd, QString());
+    QCOMPARE(u.rueckmeldung.fragen, waehrendDerFrage ? QStringList{frageLoeschen} : QStringList{});
+    QCOMPARE(u.mitglied(nummer, "Name"), name);
     QCOMPARE(u.starts(Adler).size(), 1);
     QCOMPARE(u.starts(Brand).size(), 1);
     QCOMPARE(u.ds().anzahl(), anzahl);
