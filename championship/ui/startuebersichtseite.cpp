@@ -32,7 +32,10 @@ void StartuebersichtSeite::inhaltAufbauen()
 
 void StartuebersichtSeite::betreten()
 {
-    m_form.meisterschaft().StartAnzeigen();
+    // The member may have changed on another page, where the class and age are not followed.
+    Meisterschaft &m = m_form.meisterschaft();
+    m.KlasseAnzeigen();
+    m.StartAnzeigen();
 }
 
 void StartuebersichtSeite::anzeigen()

@@ -58,6 +58,8 @@ private slots:
     void seitenUndGruppen();
     void seiteBeimErstenZeigenVollstaendig();
     void sucheAmDrittenTick();
+    void uebersichtZeigtKlasseDesNeuenMitglieds_data();
+    void uebersichtZeigtKlasseDesNeuenMitglieds();
     void startUeberNavigatorZufuegen();
     void ziffernblockPlusImSuchfeld_data();
     void ziffernblockPlusImSuchfeld();
@@ -217,6 +219,52 @@ void TstMeisterForm::sucheAmDrittenTick()
     QCOMPARE(f->meisterschaft().q_Mitglied().anzahl(), 1);
     QCOMPARE(f->lb_Klasse->text(), QStringLiteral("Altersklasse "));
     QCOMPARE(f->lb_Alter->text(), QStringLiteral("41 Jahre"));
+}
+
+void TstMeisterForm::uebersichtZeigtKlasseDesNeuenMitglieds_data()
+{
+    QTest::addColumn<bool>("suche"); // else a click in the member grid
+    QTest::addColumn<bool>("perReiter"); // back by the tab, else through the menu (ZeigeSeite)
+    QTest::newRow("Suche, Reiter") << true << true;
+    QTest::newRow("Suche, Menü") << true << false;
+    QTest::newRow("Klick, Reiter") << false << true;
+    QTest::newRow("Klick, Menü") << false << false;
+}
+
+// "Startübersicht" follows the member's class and age only while it is shown: entering it
+// after the member changed on "Ergebnisse" shows the new member's, not the previous one's.
+void TstMeisterForm::uebersichtZeigtKlasseDesNeuenMitglieds()
+{
+    QFETCH(bool, suche);
+    QFETCH(bool, perReiter);
+    TMeisterForm *f = oeffnen();
+    QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Adler);
+    QCOMPARE(f->lb_Klasse->text(), QStringLiteral("Schützenklasse "));
+    QCOMPARE(f->lb_Alter->text(), QStringLiteral("21 Jahre"));
+
+    f->ZeigeSeite(6);
+    if (suche) {
+        QTest::keyClicks(f->ts_Ergebnis->ed_ESuche, QStringLiteral("Ch"));
+        for (int tick = 0; tick < 3; ++tick)
+            f->Timer1Timer();
+        QCOMPARE(f->meisterschaft().q_Mitglied().anzahl(), 1);
+    } else {
+        QTableView *raster = f->ts_Ergebnis->gr_ErgMitglieder;
+        const QModelIndex christ = raster->model()->index(2, 0);
+        QCOMPARE(christ.data().toString(), QStringLiteral("Christ"));
+        raster->selectionModel()->setCurrentIndex(christ,
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    QCOMPARE(f->meisterschaft().q_Mitglied().text(QStringLiteral("MitglNr")), Christ);
+
+    if (perReiter)
+        f->pc_Meisterschaft->setCurrentWidget(f->ts_Uebersicht);
+    else
+        f->ZeigeSeite(1);
+    QCOMPARE(f->pc_Meisterschaft->currentWidget(), f->ts_Uebersicht);
+    QCOMPARE(f->lb_Klasse->text(), QStringLiteral("Altersklasse "));
+    QCOMPARE(f->lb_Alter->text(), QStringLiteral("41 Jahre"));
+    QVERIFY(m_skript->protokoll().isEmpty());
 }
 
 void TstMeisterForm::startUeberNavigatorZufuegen()
