@@ -757,8 +757,12 @@ void THauptForm::mi_HilfeClick()
                                    .arg(ordner.join(QStringLiteral(", "))));
         return;
     }
+    // The file is there; what is missing is a program that shows it.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
-        throw Fehler(QStringLiteral("Die Hilfedatei \"%1\" konnte nicht geöffnet werden.").arg(datei));
+        Dialoge::hinweis(this, QStringLiteral("Es wurde kein Programm gefunden, das die Hilfe anzeigen kann.\n"
+                                              "Bitte öffnen Sie die Hilfedatei von Hand, zum Beispiel in einem "
+                                              "Webbrowser:\n%1")
+                                   .arg(QDir::toNativeSeparators(datei)));
 }
 
 // --- Status text, progress, messages of long operations ---

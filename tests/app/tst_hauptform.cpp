@@ -105,6 +105,7 @@ private slots:
 
     void hilfeOhneDatei();
     void hilfeMitDatei();
+    void hilfeOhneAnzeigeprogramm();
 
 private:
     std::unique_ptr<ShellUmgebung> m_u;
@@ -837,6 +838,26 @@ void TstHauptForm::hilfeMitDatei()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(m_skript->texte(), QStringList{});
     QCOMPARE(desktop.geoeffnet, QList<QUrl>{QUrl::fromLocalFile(datei)});
+}
+
+// No program on the computer shows HTML: the box says so and names the file to open by hand,
+// so it does not read as if the file were broken.
+void TstHauptForm::hilfeOhneAnzeigeprogramm()
+{
+    // The offscreen platform has no program to open a document with, as such a computer.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP("only the offscreen platform is sure to lack a program that shows HTML");
+    const QString datei = m_u->ordner.schreiben(QStringLiteral("Skarbel.html"), "<html>Hilfe</html>");
+    THauptForm *h = m_u->starten();
+    m_skript->leeren();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not support .*openDocument")));
+    h->mi_Hilfe->trigger();
+    const QString erwartet = QStringLiteral("Es wurde kein Programm gefunden, das die Hilfe anzeigen kann.\n"
+                                            "Bitte öffnen Sie die Hilfedatei von Hand, zum Beispiel in einem "
+                                            "Webbrowser:\n")
+                             + QDir::toNativeSeparators(datei);
+    QCOMPARE(m_skript->texte(), QStringList{erwartet});
+    QCOMPARE(m_skript->protokoll().first().art, Dialoge::Art::Hinweis);
 }
 
 QTEST_MAIN(TstHauptForm)
