@@ -8,10 +8,10 @@
 class Dataset;
 class QTimer;
 
-// Search as one types, for the work forms' "Suche nach Namen": the search runs once the
-// typing has paused for two ticks of the timer, on the text as it stands then. It never
-// ends an edit: while the dataset the form edits is being inserted or edited, the search
-// waits and runs after the post or cancel.
+// Search as one types, for the work forms' "Suche nach Namen": the first key starts the
+// timer, and its third tick, 2.7 s later, runs the search on the text as it stands then;
+// keys typed meanwhile do not put it off. It never ends an edit: while the dataset the form
+// edits is being inserted or edited, the search waits and runs after the post or cancel.
 class SucheBeimTippen : public QObject
 {
     Q_OBJECT
