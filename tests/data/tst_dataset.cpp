@@ -93,6 +93,8 @@ private slots:
     void bewegenSpeichertZuerst();
     void bewegenNachNeuerBearbeitung_data();
     void bewegenNachNeuerBearbeitung();
+    void bewegenNachEndloserBearbeitung_data();
+    void bewegenNachEndloserBearbeitung();
     void nachSpeichernDarfNeuLesen();
     void nurGeaenderteSpaltenWerdenGeschrieben();
     void verschwundenerSatz();
@@ -635,6 +637,70 @@ void TstDataset::bewegenNachNeuerBearbeitung()
     QCOMPARE(v.inDb("Titel", ziel).toString(), QStringLiteral("Prof."));
     QCOMPARE(v.inDb("Name", ziel).toString(), name);
     QCOMPARE(v.inDb("Vorname", nr).toString(), QStringLiteral("Geändert"));
+}
+
+void TstDataset::bewegenNachEndloserBearbeitung_data()
+{
+    QTest::addColumn<QString>("bewegung");
+    for (const char *b : {"naechsterSatz", "geheZu", "suchen", "einfuegen", "aktualisieren"})
+        QTest::newRow(b) << QString(b);
+}
+
+// A listener that starts editing the row again after every post would keep a move posting
+// for ever. The move gives up with a German message instead: the dataset stays on the row,
+// still editing, what the first post stored stays, and no other row changes.
+void TstDataset::bewegenNachEndloserBearbeitung()
+{
+    QFETCH(QString, bewegung);
+    Vereinsdaten v;
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.geheZu(1);
+    const QString nr = ds.text("MitglNr");
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Geändert");
+    const auto bestand = [&v] {
+        return v.db.wert("SELECT group_concat(MitglNr || Name || Vorname || ifnull(Titel, '-'), ';') FROM MITGLIED")
+            .toString();
+    };
+    // What the first post of the move stores, and nothing more.
+    const QString zeile = nr + ds.text("Name");
+    QString gespeichert = bestand();
+    gespeichert.replace(zeile + v.inDb("Vorname", nr).toString(), zeile + QStringLiteral("Geändert"));
+    QVERIFY(gespeichert != bestand());
+    // Gives up by itself after many rounds, so a move without a bound ends too (and fails).
+    int neuBearbeitet = 0;
+    connect(&ds, &Dataset::zustandGeaendert, &ds, [&] {
+        if (ds.zustand() == Dataset::Zustand::Lesen && neuBearbeitet < 100) {
+            ++neuBearbeitet;
+            ds.bearbeiten();
+        }
+    });
+
+    const QHash<QString, std::function<void()>> bewegungen{
+        {"naechsterSatz", [&] { ds.naechsterSatz(); }},
+        {"geheZu", [&] { ds.geheZu(3); }},
+        {"suchen", [&] { ds.suchen({"Name"}, {"Zander"}); }},
+        {"einfuegen", [&] { ds.einfuegen(); }},
+        {"aktualisieren", [&] { ds.aktualisieren(); }},
+    };
+    QVERIFY(bewegungen.contains(bewegung));
+    try {
+        bewegungen.value(bewegung)();
+        QFAIL("the move went on after the row was edited again after every post");
+    } catch (const Fehler &f) {
+        QCOMPARE(f.meldung(), QStringLiteral("Die Datenmenge kann nicht wechseln: ihr Datensatz wird nach jedem "
+                                             "Speichern wieder bearbeitet."));
+    }
+    QVERIFY(neuBearbeitet > 0);
+    QVERIFY(neuBearbeitet < 100);
+    QCOMPARE(ds.zustand(), Dataset::Zustand::Bearbeiten);
+    QCOMPARE(ds.position(), 1);
+    QCOMPARE(ds.text("MitglNr"), nr);
+    QCOMPARE(ds.text("Vorname"), QStringLiteral("Geändert"));
+    QCOMPARE(ds.anzahl(), 5);
+    QCOMPARE(bestand(), gespeichert);
+    QCOMPARE(v.db.transaktionsTiefe(), 0);
 }
 
 void TstDataset::nachSpeichernDarfNeuLesen()

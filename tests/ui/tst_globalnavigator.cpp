@@ -96,6 +96,8 @@ private slots:
     void fehlgeschlagenesSpeichernWirdGemeldet();
     void stillBeendeteAktionVerbrauchtDieTaste_data();
     void stillBeendeteAktionVerbrauchtDieTaste();
+    void jedeTasteAuchOhneErfolgVerbraucht_data();
+    void jedeTasteAuchOhneErfolgVerbraucht();
     void stummOhneDatenquelle();
     void stummWennDeaktiviert();
     void nurTastenDesEigenenFormulars();
@@ -537,6 +539,129 @@ void TstGlobalNavigator::stillBeendeteAktionVerbrauchtDieTaste()
     QCOMPARE(f.feld->text(), QStringLiteral("Kreis"));
     QCOMPARE(m_ds->zustand(), Dataset::Zustand::Lesen);
     QCOMPARE(m_ds->anzahl(), 3);
+}
+
+void TstGlobalNavigator::jedeTasteAuchOhneErfolgVerbraucht_data()
+{
+    QTest::addColumn<Qt::Key>("taste");
+    QTest::addColumn<Qt::KeyboardModifiers>("umschalt");
+    QTest::addColumn<Dataset::Zustand>("zustand"); // before the key
+    QTest::addColumn<int>("position");             // before the key
+    QTest::addColumn<int>("letzteTaste");          // LastKey before the key (shift none)
+    // "abgelehnt": every hook and the group switch refuse with a message; otherwise the
+    // action finds nothing to do: "" (the state says so), "einfügen gesperrt", "geschlossen",
+    // "leer", "allein auf der Seite".
+    QTest::addColumn<QString>("lage");
+
+    using Z = Dataset::Zustand;
+    const Qt::KeyboardModifiers ohne = Qt::NoModifier;
+    const Qt::KeyboardModifiers strg = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ums = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers ziffer = Qt::KeypadModifier;
+    const int esc = Qt::Key_Escape;
+    const QString ab = QStringLiteral("abgelehnt");
+    // Every key the navigator acts on, once refused and once with nothing to do.
+    QTest::newRow("Ziffernblock +, abgelehnt") << Qt::Key_Plus << ziffer << Z::Lesen << 1 << 0 << ab;
+    QTest::newRow("Ziffernblock +, gesperrt") << Qt::Key_Plus << ziffer << Z::Lesen << 1 << 0 << "einfügen gesperrt";
+    QTest::newRow("Escape beim Einfügen, abgelehnt") << Qt::Key_Escape << ohne << Z::Einfuegen << 1 << 0 << ab;
+    QTest::newRow("zweites Escape beim Bearbeiten, abgelehnt") << Qt::Key_Escape << ohne << Z::Bearbeiten << 1 << esc << ab;
+    QTest::newRow("Escape nach Escape, nichts zu verwerfen") << Qt::Key_Escape << ohne << Z::Lesen << 1 << esc << "";
+    QTest::newRow("Bild auf, abgelehnt") << Qt::Key_PageUp << ohne << Z::Bearbeiten << 1 << 0 << ab;
+    QTest::newRow("Bild auf am Anfang") << Qt::Key_PageUp << ohne << Z::Lesen << 0 << 0 << "";
+    QTest::newRow("Bild ab, abgelehnt") << Qt::Key_PageDown << ohne << Z::Bearbeiten << 1 << 0 << ab;
+    QTest::newRow("Bild ab am Ende") << Qt::Key_PageDown << ohne << Z::Lesen << 2 << 0 << "";
+    QTest::newRow("F5, abgelehnt") << Qt::Key_F5 << ohne << Z::Bearbeiten << 1 << 0 << ab;
+    QTest::newRow("F5, geschlossen") << Qt::Key_F5 << ohne << Z::Lesen << 1 << 0 << "geschlossen";
+    QTest::newRow("F6, abgelehnt") << Qt::Key_F6 << ohne << Z::Lesen << 1 << 0 << ab;
+    QTest::newRow("F6, allein") << Qt::Key_F6 << ohne << Z::Lesen << 1 << 0 << "allein auf der Seite";
+    QTest::newRow("Umschalt+F6, abgelehnt") << Qt::Key_F6 << ums << Z::Lesen << 1 << 0 << ab;
+    QTest::newRow("Umschalt+F6, allein") << Qt::Key_F6 << ums << Z::Lesen << 1 << 0 << "allein auf der Seite";
+    QTest::newRow("Strg+Enter, abgelehnt") << Qt::Key_Return << strg << Z::Bearbeiten << 1 << 0 << ab;
+    QTest::newRow("Strg+Enter beim Blättern") << Qt::Key_Return << strg << Z::Lesen << 1 << 0 << "";
+    QTest::newRow("Strg+Enter im Ziffernblock, abgelehnt") << Qt::Key_Enter << (strg | ziffer) << Z::Bearbeiten << 1 << 0 << ab;
+    QTest::newRow("Strg+Enter im Ziffernblock beim Blättern") << Qt::Key_Enter << (strg | ziffer) << Z::Lesen << 1 << 0 << "";
+    QTest::newRow("Strg+Bild auf, abgelehnt") << Qt::Key_PageUp << strg << Z::Bearbeiten << 1 << 0 << ab;
+    QTest::newRow("Strg+Bild auf am Anfang") << Qt::Key_PageUp << strg << Z::Lesen << 0 << 0 << "";
+    QTest::newRow("Strg+Bild ab, abgelehnt") << Qt::Key_PageDown << strg << Z::Bearbeiten << 1 << 0 << ab;
+    QTest::newRow("Strg+Bild ab am Ende") << Qt::Key_PageDown << strg << Z::Lesen << 2 << 0 << "";
+    QTest::newRow("Strg+Einfg, abgelehnt") << Qt::Key_Insert << strg << Z::Lesen << 1 << 0 << ab;
+    QTest::newRow("Strg+Einfg, gesperrt") << Qt::Key_Insert << strg << Z::Lesen << 1 << 0 << "einfügen gesperrt";
+    QTest::newRow("Strg+Entf, abgelehnt") << Qt::Key_Delete << strg << Z::Lesen << 1 << 0 << ab;
+    QTest::newRow("Strg+Entf, leer") << Qt::Key_Delete << strg << Z::Lesen << -1 << 0 << "leer";
+}
+
+// A key the navigator acts on is its own whatever comes of the action: refused with a message
+// or finding nothing to do, it never reaches the control that has the focus as well.
+void TstGlobalNavigator::jedeTasteAuchOhneErfolgVerbraucht()
+{
+    QFETCH(Qt::Key, taste);
+    QFETCH(Qt::KeyboardModifiers, umschalt);
+    QFETCH(Dataset::Zustand, zustand);
+    QFETCH(int, position);
+    QFETCH(int, letzteTaste);
+    QFETCH(QString, lage);
+    const bool abgelehnt = lage == QStringLiteral("abgelehnt");
+
+    DialogSkript skript;
+    Formular f(m_ds.get());
+    QVERIFY(QTest::qWaitForWindowActive(&f.fenster));
+    if (lage == QStringLiteral("leer")) {
+        m_db->ausfuehren(QStringLiteral("DELETE FROM TALBRIX"));
+        m_ds->aktualisieren();
+    }
+    m_ds->geheZu(position);
+    if (zustand == Dataset::Zustand::Bearbeiten) {
+        m_ds->bearbeiten();
+        m_ds->setWert(QStringLiteral("Veranstaltung"), QStringLiteral("geändert"));
+    } else if (zustand == Dataset::Zustand::Einfuegen) {
+        m_ds->einfuegen();
+    }
+    if (abgelehnt) {
+        const auto ablehnen = [](Dataset &) { throw EingabeFehler(QStringLiteral("Abgelehnt.")); };
+        m_ds->vorEinfuegen = ablehnen;
+        m_ds->vorSpeichern = ablehnen;
+        m_ds->vorLoeschen = ablehnen;
+        m_ds->nachAbbrechen = ablehnen;
+        f.nav->OnChangeGroup = [](TcxGlobalNavigator &, int, bool &) {
+            throw EingabeFehler(QStringLiteral("Abgelehnt."));
+        };
+    } else if (lage == QStringLiteral("einfügen gesperrt")) {
+        f.nav->EinfuegenErlaubt = false;
+    } else if (lage == QStringLiteral("geschlossen")) {
+        m_ds->schliessen();
+    } else if (lage == QStringLiteral("allein auf der Seite")) {
+        f.nav->Groups[1].FormPage = 1;
+    } else {
+        QVERIFY2(lage.isEmpty() || lage == QStringLiteral("leer"), qPrintable(lage));
+    }
+    const auto bestand = [this] {
+        return m_db->wert(QStringLiteral("SELECT group_concat(Ident || Veranstaltung, ';') FROM TALBRIX")).toString();
+    };
+    const QString vorher = bestand();
+    const Dataset::Zustand zustandVorher = m_ds->zustand();
+    const int positionVorher = m_ds->position();
+    const int anzahlVorher = m_ds->anzahl();
+    f.feld->setText(QStringLiteral("Kreis"));
+    f.feld->setCursorPosition(0);
+    f.feld->setFocus();
+    QVERIFY(f.feld->hasFocus());
+    K::LastKey = letzteTaste;
+    K::LastShift = Qt::NoModifier;
+
+    QTest::keyClick(f.feld, taste, umschalt);
+
+    QCOMPARE(f.zaehlerFeld.anzahl, 0);
+    QCOMPARE(f.feld->text(), QStringLiteral("Kreis"));
+    QCOMPARE(bestand(), vorher);
+    QCOMPARE(f.nav->CurrentGroup(), QStringLiteral("Veranstaltung"));
+    if (abgelehnt) {
+        QCOMPARE(skript.texte(), QStringList{QStringLiteral("Abgelehnt.")});
+        return;
+    }
+    QVERIFY(skript.protokoll().isEmpty());
+    QCOMPARE(m_ds->zustand(), zustandVorher);
+    QCOMPARE(m_ds->position(), positionVorher);
+    QCOMPARE(m_ds->anzahl(), anzahlVorher);
 }
 
 void TstGlobalNavigator::stummOhneDatenquelle()
