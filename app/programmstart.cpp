@@ -6,18 +6,19 @@
 #include "formulargestalten.h"
 #include "hauptform.h"
 #include "settings.h"
+#include "textbereinigung.h"
 #include "uebersetzung.h"
 
 QString Programmstart::uebernahmeFrage(const DatenbankAufAnderemRechner &f)
 {
     return QStringLiteral("%1\n\n"
-                          "Von hier aus ist nicht zu erkennen, ob das Programm auf dem Rechner „%2“ noch läuft. "
+                          "Von hier aus ist nicht zu erkennen, ob das Programm auf dem Rechner %2 noch läuft. "
                           "Wurde jener Rechner ausgeschaltet, während das Programm lief, blieb die Sperrdatei "
                           "zurück.\n\n"
-                          "Ist das Programm (Prozess %3) auf dem Rechner „%2“ beendet? Mit „Ja“ übernimmt dieses "
+                          "Ist das Programm (Prozess %3) auf dem Rechner %2 beendet? Mit „Ja“ übernimmt dieses "
                           "Programm die Datenbank und die Sperrdatei „%4“; mit „Nein“ endet es.\n"
                           "Arbeiten zwei Programme zugleich an der Datenbank, können Daten verloren gehen.")
-        .arg(f.meldung(), f.rechner(), f.prozess(), f.sperrdatei());
+        .arg(f.meldung(), zitiert(f.rechner()), f.prozess(), f.sperrdatei());
 }
 
 Programmstart::Programmstart()

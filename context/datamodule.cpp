@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "sqlitetext.h"
 #include "systemfehler.h"
+#include "textbereinigung.h"
 
 #include <QDate>
 #include <QDir>
@@ -154,10 +155,10 @@ TDataModule1::Sperren TDataModule1::DatenbankSperren(const QString &pfad)
         // Both locks are free here; whether the program there still runs, only the officer knows.
         const Dateisperre::Halter &halter = sperrdatei->halter();
         throw DatenbankAufAnderemRechner(
-            QStringLiteral("Die Datenbank „%1“ ist laut ihrer Sperrdatei „%2“ auf dem Rechner „%3“ geöffnet "
-                           "(Prozess %4, Programm „%5“).")
-                .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(sperrname), halter.rechner,
-                     halter.prozess, halter.programm),
+            QStringLiteral("Die Datenbank „%1“ ist laut ihrer Sperrdatei „%2“ auf dem Rechner %3 geöffnet "
+                           "(Prozess %4, Programm %5).")
+                .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(sperrname), zitiert(halter.rechner),
+                     halter.prozess, zitiert(halter.programm)),
             QDir::toNativeSeparators(sperrname), halter.rechner, halter.prozess);
     }
     if (uebernehmen)
@@ -215,10 +216,10 @@ void TDataModule1::DatenbankAktualisieren()
         bool ok = false;
         v = EinstellungTrimmen(gelesen.toString()).toInt(&ok);
         if (!ok)
-            throw Fehler(QStringLiteral("Die Schemaversion „%1“ der Datenbank ist keine Zahl.\n"
+            throw Fehler(QStringLiteral("Die Schemaversion %1 der Datenbank ist keine Zahl.\n"
                                         "Die Einstellung DBVersion (Bereich Global) muss eine ganze Zahl sein; "
                                         "die Datenbank bleibt unverändert.")
-                             .arg(gelesen.toString()));
+                             .arg(zitiert(gelesen.toString())));
     }
     if (v < 2) {
         Schema::dezimalspaltenSicherstellen(m_db);
@@ -295,7 +296,7 @@ void TDataModule1::VereinLesen()
         bool ok = false;
         jahr = gelesen.toString().trimmed().toInt(&ok);
         if (!ok)
-            throw Fehler(QStringLiteral("Das gespeicherte Sportjahr „%1“ ist keine Zahl.").arg(gelesen.toString()));
+            throw Fehler(QStringLiteral("Das gespeicherte Sportjahr %1 ist keine Zahl.").arg(zitiert(gelesen.toString())));
     }
     if (jahr == 0) {
         jahr = QDate::currentDate().year();
