@@ -8,6 +8,8 @@ packages=(
   qt6-translations-l10n fonts-liberation2 libbenchmark-dev
   sqlite3
   poppler-utils
+  # the Debian package and its test
+  dpkg-dev file librsvg2-bin lintian desktop-file-utils appstream
 )
 
 
