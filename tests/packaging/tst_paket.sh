@@ -45,8 +45,8 @@ steuerung=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '
 # --- files -------------------------------------------------------------------------------
 tmp=$(mktemp -d)
 aufraeumen() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  chmod -R u+w "$tmp" 2>/dev/null
+  if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi
+  chmod -R u+w "$tmp" 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap aufraeumen EXIT
@@ -92,13 +92,15 @@ fi
 
 # --- the unpacked program, run as an ordinary user ---------------------------------------------
 home=$tmp/home
-mkdir "$home"
+laufzeit=$tmp/laufzeit
+mkdir "$home" "$laufzeit"
+chmod 700 "$laufzeit"
 if [ "$(id -u)" -eq 0 ]; then
   if ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null; then
     echo "Kein gewöhnlicher Benutzer (nobody mit setpriv): Programmstart nicht geprüft"
     exit 77
   fi
-  chown nobody "$home"
+  chown nobody "$home" "$laufzeit"
   als=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
 else
   # Our own unpacked files are ours to write: take the right away, as an installed program has it.
@@ -110,7 +112,7 @@ vorher=$(cd "$root" && find . -exec stat -c '%n %s %Y' {} + | sort)
 
 # Runs the unpacked program as the user, offscreen, from its command on the PATH of the root.
 starten() {
-  "${als[@]}" env -i HOME="$home" PATH="$root/usr/bin:/usr/bin:/bin" LANG=C.UTF-8 \
+  "${als[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$laufzeit" PATH="$root/usr/bin:/usr/bin:/bin" LANG=C.UTF-8 \
     QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=qt.accessibility.cache.debug=true \
     kadrelon >"$1" 2>&1 &
   pid=$!
@@ -155,7 +157,7 @@ beenden
   fehler "das Programm hat in seinem Ordner geschrieben"
 
 # A second start works on the same data: a club entered in between names the window.
-"${als[@]}" env -i HOME="$home" sqlite3 "$daten/DB/Skarbel.mdb" \
+"${als[@]}" env -i HOME="$home" PATH=/usr/bin:/bin sqlite3 "$daten/DB/Skarbel.mdb" \
   "INSERT INTO VEREIN (VereinNr, Titel, Abkuerzung, Name) VALUES ('4711', '', 'SV', 'Tell Oberau')"
 starten "$tmp/start2.log"
 hauptfenster "$tmp/start2.log" "Kadrelon an den Kreis für 4711 SV Tell Oberau[^\"]*"
