@@ -48,6 +48,17 @@ private slots:
     void fehlendeDateiWirdNichtAngelegt();
 
 private:
+    // The file becomes a database with one table T.
+    bool datenbankAnlegen() const
+    {
+        if (!QFile::remove(m_datei))
+            return false;
+        Database anlegen(QStringLiteral("kennung_anlegen"));
+        anlegen.neuAnlegen(m_datei);
+        anlegen.ausfuehren(QStringLiteral("CREATE TABLE T (X INTEGER)"));
+        return true;
+    }
+
     std::unique_ptr<QTemporaryDir> m_ordner;
     QString m_datei;
 };
@@ -118,12 +129,8 @@ void TstKennungssperre::andererDeskriptorLaesstSieStehen_data()
 void TstKennungssperre::andererDeskriptorLaesstSieStehen()
 {
     QFETCH(bool, sqlite);
-    if (sqlite) {
-        QVERIFY(QFile::remove(m_datei));
-        Database anlegen(QStringLiteral("kennung_anlegen"));
-        anlegen.neuAnlegen(m_datei);
-        anlegen.ausfuehren(QStringLiteral("CREATE TABLE T (X INTEGER)"));
-    }
+    if (sqlite)
+        QVERIFY(datenbankAnlegen());
     Kennungssperre sperre(m_datei);
     QCOMPARE(sperre.nehmen(), Kennungssperre::Ergebnis::Gesperrt);
     if (sqlite) {
@@ -161,12 +168,7 @@ void TstKennungssperre::sqliteSperrtUngestoert()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
         QSKIP("no sqlite3 shell");
-    QVERIFY(QFile::remove(m_datei));
-    {
-        Database anlegen(QStringLiteral("kennung_anlegen"));
-        anlegen.neuAnlegen(m_datei);
-        anlegen.ausfuehren(QStringLiteral("CREATE TABLE T (X INTEGER)"));
-    }
+    QVERIFY(datenbankAnlegen());
     Kennungssperre sperre(m_datei);
     QCOMPARE(sperre.nehmen(), Kennungssperre::Ergebnis::Gesperrt);
     Database db(QStringLiteral("kennung"));
