@@ -9,6 +9,26 @@
 
 namespace {
 
+// The moves of a dataset the move tests run by name; false for an unknown name.
+bool bewegen(Dataset &ds, const QString &bewegung)
+{
+    const QHash<QString, std::function<void()>> bewegungen{
+        {"naechsterSatz", [&] { ds.naechsterSatz(); }},
+        {"vorherigerSatz", [&] { ds.vorherigerSatz(); }},
+        {"ersterSatz", [&] { ds.ersterSatz(); }},
+        {"letzterSatz", [&] { ds.letzterSatz(); }},
+        {"geheZu", [&] { ds.geheZu(3); }},
+        {"geheZuRowid", [&] { ds.geheZuRowid(*ds.rowidIn(3)); }},
+        {"suchen", [&] { ds.suchen({"Name"}, {"Zander"}); }},
+        {"einfuegen", [&] { ds.einfuegen(); }},
+        {"aktualisieren", [&] { ds.aktualisieren(); }},
+    };
+    if (!bewegungen.contains(bewegung))
+        return false;
+    bewegungen.value(bewegung)();
+    return true;
+}
+
 // Five members whose German name order (Äbel with A) differs from their number order.
 struct Vereinsdaten
 {
@@ -602,18 +622,7 @@ void TstDataset::bewegenNachNeuerBearbeitung()
         }
     });
 
-    const QHash<QString, std::function<void()>> bewegungen{
-        {"naechsterSatz", [&] { ds.naechsterSatz(); }},
-        {"vorherigerSatz", [&] { ds.vorherigerSatz(); }},
-        {"ersterSatz", [&] { ds.ersterSatz(); }},
-        {"letzterSatz", [&] { ds.letzterSatz(); }},
-        {"geheZu", [&] { ds.geheZu(3); }},
-        {"geheZuRowid", [&] { ds.geheZuRowid(*ds.rowidIn(3)); }},
-        {"suchen", [&] { ds.suchen({"Name"}, {"Zander"}); }},
-        {"einfuegen", [&] { ds.einfuegen(); }},
-    };
-    QVERIFY(bewegungen.contains(bewegung));
-    bewegungen.value(bewegung)();
+    QVERIFY(bewegen(ds, bewegung));
     QVERIFY(!rasterFolgt);
     QCOMPARE(v.inDb("Vorname", nr).toString(), QStringLiteral("Geändert"));
     if (bewegung == "einfuegen") {
@@ -677,16 +686,8 @@ void TstDataset::bewegenNachEndloserBearbeitung()
         }
     });
 
-    const QHash<QString, std::function<void()>> bewegungen{
-        {"naechsterSatz", [&] { ds.naechsterSatz(); }},
-        {"geheZu", [&] { ds.geheZu(3); }},
-        {"suchen", [&] { ds.suchen({"Name"}, {"Zander"}); }},
-        {"einfuegen", [&] { ds.einfuegen(); }},
-        {"aktualisieren", [&] { ds.aktualisieren(); }},
-    };
-    QVERIFY(bewegungen.contains(bewegung));
     try {
-        bewegungen.value(bewegung)();
+        QVERIFY(bewegen(ds, bewegung));
         QFAIL("the move went on after the row was edited again after every post");
     } catch (const Fehler &f) {
         QCOMPARE(f.meldung(), QStringLiteral("Die Datenmenge kann nicht wechseln: ihr Datensatz wird nach jedem "
