@@ -87,6 +87,18 @@ void protokollieren(Dataset &ds, QStringList &p)
     ds.nachBewegen = [&p](Dataset &) { p << "nachBewegen"; };
 }
 
+// Opens the members on the dataset and leaves its second row (position 1) being edited, "Vorname" changed;
+// the row's member number.
+QString zweiteZeileBearbeiten(Vereinsdaten &v, Dataset &ds)
+{
+    v.mitgliederTabelle(ds);
+    ds.geheZu(1);
+    const QString nr = ds.text("MitglNr");
+    ds.bearbeiten();
+    ds.setWert("Vorname", "Geändert");
+    return nr;
+}
+
 } // namespace
 
 class TstDataset : public QObject
@@ -609,11 +621,7 @@ void TstDataset::bewegenNachNeuerBearbeitung()
     QFETCH(QString, bewegung);
     Vereinsdaten v;
     Dataset ds(v.db);
-    v.mitgliederTabelle(ds);
-    ds.geheZu(1);
-    const QString nr = ds.text("MitglNr");
-    ds.bearbeiten();
-    ds.setWert("Vorname", "Geändert");
+    const QString nr = zweiteZeileBearbeiten(v, ds);
     bool rasterFolgt = true;
     connect(&ds, &Dataset::zustandGeaendert, &ds, [&] {
         if (rasterFolgt && ds.zustand() == Dataset::Zustand::Lesen) {
@@ -663,11 +671,7 @@ void TstDataset::bewegenNachEndloserBearbeitung()
     QFETCH(QString, bewegung);
     Vereinsdaten v;
     Dataset ds(v.db);
-    v.mitgliederTabelle(ds);
-    ds.geheZu(1);
-    const QString nr = ds.text("MitglNr");
-    ds.bearbeiten();
-    ds.setWert("Vorname", "Geändert");
+    const QString nr = zweiteZeileBearbeiten(v, ds);
     const auto bestand = [&v] {
         return v.db.wert("SELECT group_concat(MitglNr || Name || Vorname || ifnull(Titel, '-'), ';') FROM MITGLIED")
             .toString();
