@@ -451,6 +451,9 @@ void Mitgliederverwaltung::nachSpeichern()
             fehler = std::current_exception();
     };
 
+    // The renumbering gives the member's starts its numbers as it moves them; without it
+    // (or when it fails) they still take the federation number just stored.
+    bool umnummeriert = false;
     if (!m_altMitglNr.isEmpty() && m_altMitglNr != m_berechneteNr) {
         try {
             const Zusammenfuehren zusammenfuehren = GleichePerson(m_dm.co_Skarbel(), m_altMitglNr, m_berechneteNr)
@@ -458,8 +461,16 @@ void Mitgliederverwaltung::nachSpeichern()
                                                         : Zusammenfuehren::Nein;
             MitgliedUmnummerieren(m_dm.co_Skarbel(), m_berechneteNr, m_altMitglNr, m_rueckmeldung, zusammenfuehren);
             nr = m_berechneteNr;
+            umnummeriert = true;
         } catch (...) {
             merken(); // the member keeps its number; the next steps work on it
+        }
+    }
+    if (!umnummeriert) {
+        try {
+            StartsAngleichen(m_dm.co_Skarbel(), nr);
+        } catch (...) {
+            merken();
         }
     }
 

@@ -60,6 +60,8 @@ QStringList umbuchen(Database &db, const QString &alteNr, const QString &neueNr)
             Database::bindeUndFuehreAus(verschieben, {neueNr, start.ident, alteNr, start.disziplin});
         }
     }
+    // The moved starts are keyed as the member they now belong to.
+    StartsAngleichen(db, neueNr);
     return doppelt;
 }
 
@@ -130,4 +132,16 @@ QStringList StartdatenUmbuchen(Database &db, const QString &alteNr, const QStrin
     }
     doppelteMelden(doppelt, rueckmeldung);
     return doppelt;
+}
+
+void StartsAngleichen(Database &db, const QString &mitglNr)
+{
+    if (mitglNr.isEmpty())
+        return;
+    db.ausfuehren(QStringLiteral("UPDATE ERGEBNIS\r\n"
+                                 "SET OrgMitglNr = (SELECT M.OrgMitglNr FROM MITGLIED AS M WHERE M.MitglNr = ?)\r\n"
+                                 "WHERE MitglNr = ?\r\n"
+                                 "  AND EXISTS (SELECT 1 FROM MITGLIED AS M WHERE M.MitglNr = ?)\r\n"
+                                 "  AND OrgMitglNr IS NOT (SELECT M.OrgMitglNr FROM MITGLIED AS M WHERE M.MitglNr = ?)"),
+                  {mitglNr, mitglNr, mitglNr, mitglNr});
 }

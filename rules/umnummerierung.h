@@ -14,7 +14,8 @@ enum class Zusammenfuehren { Nein, Ja };
 
 // Gives the member the new number and moves its starts of every event and its entries for
 // starting for other clubs (MEHRFACH) with it, in one transaction: either everything moves
-// or nothing does.
+// or nothing does. The starts then carry the federation number of the member they belong
+// to (on a merge, the other member's).
 //
 // When another member already holds the new number, the two rows are merged only with
 // Zusammenfuehren::Ja: the old row is deleted and its starts go to the other member. With
@@ -29,5 +30,11 @@ void MitgliedUmnummerieren(Database &db, const QString &neueNr, const QString &a
                            Zusammenfuehren zusammenfuehren = Zusammenfuehren::Nein);
 
 // Moves the starts of the old number, in every event, to the new number, in one transaction;
-// duplicates are deleted and named as above. Returns the disciplines of the deleted starts.
+// duplicates are deleted and named as above, the starts take the new number's federation
+// number (StartsAngleichen). Returns the disciplines of the deleted starts.
 QStringList StartdatenUmbuchen(Database &db, const QString &alteNr, const QString &neueNr, Rueckmeldung &rueckmeldung);
+
+// Gives every start of the member, in every event, the member's federation number
+// (OrgMitglNr), which the organiser's files key a start by as they key the member. A number
+// without a member row changes nothing; only starts whose copy differs are written.
+void StartsAngleichen(Database &db, const QString &mitglNr);

@@ -23,6 +23,10 @@ private slots:
     void gleicheOderLeereNummerAendertNichts();
     void mehrfachZiehtMit_data();
     void mehrfachZiehtMit();
+    void startsTragenDieNummernIhresMitglieds_data();
+    void startsTragenDieNummernIhresMitglieds();
+    void startsAngleichen();
+    void allesOderNichts_data();
     void allesOderNichts();
 
 private:
@@ -31,6 +35,8 @@ private:
     QStringList starts(const QString &mitglNr);
     // "VereinNr/Disziplin" of every MEHRFACH row of the number, sorted.
     QStringList mehrfach(const QString &mitglNr);
+    // "Ident/Disziplin/OrgMitglNr" of every start of the number, sorted.
+    QStringList verbandsnummern(const QString &mitglNr);
 
     std::unique_ptr<TestUmgebung> m_umgebung;
     std::unique_ptr<Database> m_db;
@@ -76,6 +82,17 @@ QStringList TstUmnummerierung::mehrfach(const QString &mitglNr)
     QStringList liste;
     while (q.next())
         liste << q.value(0).toString() + u'/' + q.value(1).toString();
+    return liste;
+}
+
+QStringList TstUmnummerierung::verbandsnummern(const QString &mitglNr)
+{
+    QSqlQuery q = m_db->abfrage("SELECT Ident, Disziplin, OrgMitglNr FROM ERGEBNIS WHERE MitglNr = ? "
+                                "ORDER BY Ident, Disziplin",
+                                {mitglNr});
+    QStringList liste;
+    while (q.next())
+        liste << QStringLiteral("%1/%2/%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
     return liste;
 }
 
@@ -194,19 +211,101 @@ void TstUmnummerierung::mehrfachZiehtMit()
     QCOMPARE(starts(neueNr).size(), 1);
 }
 
+void TstUmnummerierung::startsTragenDieNummernIhresMitglieds_data()
+{
+    QTest::addColumn<QString>("neueNr");
+    QTest::addColumn<bool>("zusammenfuehren");
+    QTest::addColumn<bool>("alteZeileFehlt");
+    QTest::addColumn<QStringList>("erwartet");
+
+    // The save stored the computed number as Adler's federation number before it renumbers.
+    QTest::newRow("neue nummer frei") << "81648094" << false << false
+                                      << QStringList{"1/110/81648094", "1/120/81648094", "2/110/81648094"};
+    // Brand holds a number the organiser gave him: the merged starts take his.
+    QTest::newRow("zusammenfuehren") << Brand << true << false
+                                     << QStringList{"1/110/04711019", "1/120/04711019", "1/130/04711019",
+                                                    "2/110/04711019"};
+    QTest::newRow("alte zeile fehlt") << Brand << true << true
+                                      << QStringList{"1/110/04711019", "1/120/04711019", "1/130/04711019",
+                                                     "2/110/04711019"};
+}
+
+void TstUmnummerierung::startsTragenDieNummernIhresMitglieds()
+{
+    QFETCH(QString, neueNr);
+    QFETCH(bool, zusammenfuehren);
+    QFETCH(bool, alteZeileFehlt);
+    QFETCH(QStringList, erwartet);
+
+    m_db->ausfuehren("UPDATE MITGLIED SET OrgMitglNr = '81648094' WHERE MitglNr = ?", {Adler});
+    m_db->ausfuehren("UPDATE MITGLIED SET OrgMitglNr = '04711019' WHERE MitglNr = ?", {Brand});
+    if (alteZeileFehlt)
+        m_db->ausfuehren("DELETE FROM MITGLIED WHERE MitglNr = ?", {Adler});
+    startAnlegen(*m_db, {Adler, "110", "10"});
+    startAnlegen(*m_db, {Adler, "120", "10"});
+    startAnlegen(*m_db, {.mitglNr = Adler, .disziplin = "110", .eKlasse = "10", .ident = AndereVeranstaltung});
+    // Brand's own start, with a copy of his number that an earlier version left outdated.
+    startAnlegen(*m_db, {Brand, "130", "10"});
+    startAnlegen(*m_db, {Christ, "110", "20"});
+
+    RueckmeldungsProtokoll r;
+    MitgliedUmnummerieren(*m_db, neueNr, Adler, r, zusammenfuehren ? Zusammenfuehren::Ja : Zusammenfuehren::Nein);
+
+    QCOMPARE(verbandsnummern(neueNr), erwartet);
+    QVERIFY(verbandsnummern(Adler).isEmpty());
+    QCOMPARE(verbandsnummern(Christ), QStringList{"1/110/00000003"});
+}
+
+void TstUmnummerierung::startsAngleichen()
+{
+    m_db->ausfuehren("UPDATE MITGLIED SET OrgMitglNr = '81648094' WHERE MitglNr = ?", {Adler});
+    startAnlegen(*m_db, {Adler, "110", "10"});
+    startAnlegen(*m_db, {.mitglNr = Adler, .disziplin = "110", .eKlasse = "10", .ident = AndereVeranstaltung});
+    startAnlegen(*m_db, {Brand, "110", "10"});
+    m_db->ausfuehren("UPDATE ERGEBNIS SET OrgMitglNr = '04711019' WHERE MitglNr = ?", {Brand});
+    // Starts whose member row is gone keep their own copy.
+    startAnlegen(*m_db, {"00000099", "110", "10"});
+
+    StartsAngleichen(*m_db, Adler);
+    StartsAngleichen(*m_db, "00000099");
+    StartsAngleichen(*m_db, "");
+
+    QCOMPARE(verbandsnummern(Adler), (QStringList{"1/110/81648094", "2/110/81648094"}));
+    QCOMPARE(verbandsnummern(Brand), QStringList{"1/110/04711019"});
+    QCOMPARE(verbandsnummern("00000099"), QStringList{"1/110/00000099"});
+
+    // A member without a federation number gives his starts none either.
+    m_db->ausfuehren("UPDATE MITGLIED SET OrgMitglNr = NULL WHERE MitglNr = ?", {Brand});
+    StartsAngleichen(*m_db, Brand);
+    QCOMPARE(anzahl("SELECT COUNT(*) FROM ERGEBNIS WHERE MitglNr = ? AND OrgMitglNr IS NULL", {Brand}), 1);
+}
+
+void TstUmnummerierung::allesOderNichts_data()
+{
+    QTest::addColumn<QString>("sperre");
+    QTest::newRow("verschieben scheitert") << "CREATE TRIGGER gesperrt BEFORE UPDATE ON ERGEBNIS "
+                                              "WHEN OLD.Disziplin = '120' BEGIN SELECT RAISE(ABORT, 'gesperrt'); END";
+    // The starts' federation number is part of the same change.
+    QTest::newRow("angleichen scheitert") << "CREATE TRIGGER gesperrt BEFORE UPDATE OF OrgMitglNr ON ERGEBNIS "
+                                             "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END";
+}
+
 void TstUmnummerierung::allesOderNichts()
 {
+    QFETCH(QString, sperre);
+    // As a save leaves it: the member row holds the computed federation number already.
+    m_db->ausfuehren("UPDATE MITGLIED SET OrgMitglNr = '81648094' WHERE MitglNr = ?", {Adler});
     m_db->ausfuehren("INSERT INTO MEHRFACH (MitglNr, VereinNr, Disziplin) VALUES (?, '404712', '110')", {Adler});
     startAnlegen(*m_db, {Adler, "110", "10"});
     startAnlegen(*m_db, {Adler, "120", "10"});
-    m_db->ausfuehren("CREATE TRIGGER gesperrt BEFORE UPDATE ON ERGEBNIS WHEN OLD.Disziplin = '120' "
-                     "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+    m_db->ausfuehren(sperre);
 
     RueckmeldungsProtokoll r;
     QVERIFY_THROWS_EXCEPTION(DatenbankFehler, MitgliedUmnummerieren(*m_db, "81648094", Adler, r));
     QCOMPARE(anzahl("SELECT COUNT(*) FROM MITGLIED WHERE MitglNr = ?", {Adler}), 1);
     QCOMPARE(anzahl("SELECT COUNT(*) FROM MITGLIED WHERE MitglNr = '81648094'"), 0);
     QCOMPARE(starts(Adler).size(), 2);
+    QCOMPARE(verbandsnummern(Adler), (QStringList{"1/110/00000001", "1/120/00000001"}));
     QCOMPARE(mehrfach(Adler), QStringList{"404712/110"});
     QCOMPARE(m_db->transaktionsTiefe(), 0);
     QCOMPARE(r.sanduhr, 0);
