@@ -198,15 +198,21 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
         }
     }
 
-    // Start file: the starts of the released events.
+    // Start file: the starts of the released events. A start is keyed by its member's numbers,
+    // as the member file keys the member: the copy a start holds may be older than a save
+    // of the member (written so by an earlier version). A start without a member keeps its own.
     Dateiinhalt starts(startName);
     {
         Fortschritt f(m_k.rueckmeldung, zeilenZahl(db, QStringLiteral("ERGEBNIS")));
         q = db.abfrage(QStringLiteral(
-            "SELECT Ident, MitglNr, OrgMitglNr, Disziplin, EKlasse, Ergebnis, MDisziplin, MKlasse, MannschNr,\r\n"
-            "       Abmeldung, VereinNr, MVereinNr, WaffenGrp\r\n"
-            "FROM ERGEBNIS\r\n"
-            "ORDER BY Ident, MitglNr, Disziplin"));
+            "SELECT E.Ident,\r\n"
+            "       CASE WHEN M.MitglNr IS NULL THEN E.MitglNr ELSE M.MitglNr END,\r\n"
+            "       CASE WHEN M.MitglNr IS NULL THEN E.OrgMitglNr ELSE M.OrgMitglNr END,\r\n"
+            "       E.Disziplin, E.EKlasse, E.Ergebnis, E.MDisziplin, E.MKlasse, E.MannschNr,\r\n"
+            "       E.Abmeldung, E.VereinNr, E.MVereinNr, E.WaffenGrp\r\n"
+            "FROM ERGEBNIS AS E\r\n"
+            "LEFT JOIN MITGLIED AS M ON M.MitglNr = E.MitglNr\r\n"
+            "ORDER BY E.Ident, E.MitglNr, E.Disziplin"));
         while (q.next()) {
             f.weiter();
             StartSatz s;

@@ -30,6 +30,8 @@ private slots:
     void wertNichtAusgebbar_data();
     void wertNichtAusgebbar();
     void volleBreiteRundreise();
+    void startMitVeralteterNummer_data();
+    void startMitVeralteterNummer();
     void keinAltesArchiv_data();
     void keinAltesArchiv();
     void liegengebliebeneReste_data();
@@ -433,6 +435,70 @@ void TstStartdatenAusgeben::volleBreiteRundreise()
     StartdatenEinlesen(zurueck.kontext()).importieren();
     QCOMPARE(zeilen(zurueck.db, "SELECT MitglNr, " + spalten + " FROM MITGLIED ORDER BY 1"), mitglieder);
     QCOMPARE(zeilen(zurueck.db, veranstaltungen), talbrix);
+}
+
+void TstStartdatenAusgeben::startMitVeralteterNummer_data()
+{
+    QTest::addColumn<QString>("mitglNr");
+    QTest::addColumn<QString>("kopie");        // the federation number the start holds
+    QTest::addColumn<QString>("schluessel");   // the key of the start's line
+    QTest::addColumn<QStringList>("startdatei"); // the keys of the start file, in order
+
+    // An earlier version left a start with the numbers the member had before a save. The
+    // starts come in the order of the table: event 1, then event 2 (where the start is
+    // added), then event 100; within an event by member number.
+    const QString m815 = "0001234567";
+    const QString m816 = "0000000816";
+    const QString m818 = "0000000818";
+    QTest::newRow("verbandsnummer geaendert") << "00000815" << "04711019" << m815
+                                              << QStringList{m815, m815, m815, m816, m818};
+    QTest::newRow("verbandsnummer ohne fuehrende null") << "00000816" << "04711019" << m816
+                                                        << QStringList{m815, m815, m816, m816, m818};
+    QTest::newRow("kopie ohne fuehrende null") << "00000815" << "87654321" << m815
+                                               << QStringList{m815, m815, m815, m816, m818};
+    QTest::newRow("ohne verbandsnummer") << "00000818" << "04711019" << m818
+                                         << QStringList{m815, m815, m816, m818, m818};
+    // A start whose member row is gone has nobody else to be keyed by.
+    QTest::newRow("ohne mitglied") << "00000999" << "04711019" << "0004711019"
+                                   << QStringList{m815, m815, m816, "0004711019", m818};
+}
+
+void TstStartdatenAusgeben::startMitVeralteterNummer()
+{
+    QFETCH(QString, mitglNr);
+    QFETCH(QString, kopie);
+    QFETCH(QString, schluessel);
+    QFETCH(QStringList, startdatei);
+
+    AustauschUmgebung u;
+    anlegen(u);
+    u.db.ausfuehren("UPDATE TALBRIX SET Frei = 'J'");
+    u.db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin, EKlasse, Ergebnis, Abmeldung, WaffenGrp, VereinNr, "
+                    "OrgMitglNr) VALUES (2, ?, '999', '10', 0, 'N', 'LG', '123456', ?)",
+                    {mitglNr, kopie});
+    const QStringList datenVorher = u.inhalt();
+    StartdatenAusgeben(kontext(u)).schreiben(false);
+
+    auto schluesselDerZeilen = [&u](const QString &datei) {
+        QStringList schluessel;
+        for (const QByteArray &zeile : u.lesen(datei).split('\n')) {
+            if (!zeile.trimmed().isEmpty())
+                schluessel << QString::fromLatin1(zeile.left(zeile.indexOf('|'))).trimmed();
+        }
+        return schluessel;
+    };
+    const QStringList mitglieder = schluesselDerZeilen("M27123456M.ASC");
+    const QStringList starts = schluesselDerZeilen("S27123456M.ASC");
+    QCOMPARE(starts, startdatei);
+    // Every start is keyed as the member file keys its member.
+    const bool ohneMitglied = mitglNr == "00000999";
+    QCOMPARE(mitglieder.contains(schluessel), !ohneMitglied);
+    for (const QString &s : starts) {
+        if (s != schluessel || !ohneMitglied)
+            QVERIFY2(mitglieder.contains(s), qPrintable(s));
+    }
+    // The output reads the members' numbers; it mends nothing.
+    QCOMPARE(u.inhalt(), datenVorher);
 }
 
 void TstStartdatenAusgeben::keinAltesArchiv_data()
