@@ -5,6 +5,7 @@
 #include "dialoge.h"
 #include "formulargestalten.h"
 #include "hauptform.h"
+#include "programmsymbol.h"
 #include "settings.h"
 #include "textbereinigung.h"
 #include "uebersetzung.h"
@@ -66,6 +67,7 @@ void Programmstart::anwendungEinrichten(QCoreApplication &anwendung)
     DeutscheFormateSetzen();
     DeutscheUebersetzungLaden(anwendung);
     SchriftSetzen();
+    Programmsymbol::setzen();
 }
 
 Programmstart::~Programmstart()

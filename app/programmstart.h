@@ -26,8 +26,8 @@ class Programmstart
 public:
     Programmstart();
     ~Programmstart();
-    // What the application gets before the start: German formats, Qt's German texts and the
-    // program's font.
+    // What the application gets before the start: German formats, Qt's German texts, the
+    // program's font, and its icon and desktop entry.
     static void anwendungEinrichten(QCoreApplication &anwendung);
     Programmstart(const Programmstart &) = delete;
     Programmstart &operator=(const Programmstart &) = delete;
