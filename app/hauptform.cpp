@@ -26,11 +26,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QStackedLayout>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyleOptionToolBox>
 #include <QToolBox>
@@ -88,6 +90,19 @@ QString Hilfedatei()
             return dir.absoluteFilePath(treffer.first());
     }
     return {};
+}
+
+// Why the help is not shown, and the file to open by hand.
+const QString KeinAnzeigeprogramm = QStringLiteral("Es wurde kein Programm gefunden, das die Hilfe anzeigen kann.");
+const QString OeffnerGescheitert =
+    QStringLiteral("Die Hilfe konnte nicht angezeigt werden: Das Programm, das sie öffnen sollte (xdg-open), "
+                   "ist gescheitert.");
+
+QString HilfeVonHand(const QString &grund, const QString &datei)
+{
+    return grund
+           + QStringLiteral("\nBitte öffnen Sie die Hilfedatei von Hand, zum Beispiel in einem Webbrowser:\n%1")
+                 .arg(QDir::toNativeSeparators(datei));
 }
 
 // Holds a work form in its scroll area. A form with text that breaks into lines has a height
@@ -242,6 +257,14 @@ THauptForm::THauptForm(QWidget *parent) : QMainWindow(parent), ImportDialog(Impo
 
 THauptForm::~THauptForm()
 {
+    // A help opener still running (one that keeps the browser it started in the foreground)
+    // reports to no window now. Ending it leaves the browser, its child, open.
+    const auto oeffner = findChildren<QProcess *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QProcess *prozess : oeffner) {
+        prozess->disconnect(this);
+        prozess->kill();
+        prozess->waitForFinished();
+    }
     while (m_sanduhr > 0) {
         QApplication::restoreOverrideCursor();
         --m_sanduhr;
@@ -757,12 +780,39 @@ void THauptForm::mi_HilfeClick()
                                    .arg(ordner.join(QStringLiteral(", "))));
         return;
     }
-    // The file is there; what is missing is a program that shows it.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
-        Dialoge::hinweis(this, QStringLiteral("Es wurde kein Programm gefunden, das die Hilfe anzeigen kann.\n"
-                                              "Bitte öffnen Sie die Hilfedatei von Hand, zum Beispiel in einem "
-                                              "Webbrowser:\n%1")
-                                   .arg(QDir::toNativeSeparators(datei)));
+    // The file is there; what may be missing is a program that shows it. The desktop's opener
+    // says so only when it ends: its end is awaited from the event loop, so the window stays
+    // usable meanwhile. An opener that hands the file to a browser and ends at once has
+    // done its work.
+    const QString oeffner = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (oeffner.isEmpty()) {
+        // Qt's own ways: another desktop's opener, a browser it knows by name.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(datei)))
+            Dialoge::hinweis(this, HilfeVonHand(KeinAnzeigeprogramm, datei));
+        return;
+    }
+    auto *prozess = new QProcess(this);
+    prozess->setProgram(oeffner);
+    prozess->setArguments({datei});
+    // What the opener and a browser it starts write goes where the program's own output goes.
+    prozess->setProcessChannelMode(QProcess::ForwardedChannels);
+    prozess->setInputChannelMode(QProcess::ForwardedInputChannel);
+    connect(prozess, &QProcess::errorOccurred, this, [this, prozess, datei](QProcess::ProcessError fehler) {
+        // A crash or an exit status comes with finished.
+        if (fehler != QProcess::FailedToStart)
+            return;
+        prozess->deleteLater();
+        Dialoge::hinweis(this, HilfeVonHand(OeffnerGescheitert, datei));
+    });
+    connect(prozess, &QProcess::finished, this, [this, prozess, datei](int code, QProcess::ExitStatus status) {
+        prozess->deleteLater();
+        if (status == QProcess::NormalExit && code == 0)
+            return;
+        // xdg-open ends with 3 when no program for the file could be found.
+        const bool keinProgramm = status == QProcess::NormalExit && code == 3;
+        Dialoge::hinweis(this, HilfeVonHand(keinProgramm ? KeinAnzeigeprogramm : OeffnerGescheitert, datei));
+    });
+    prozess->start();
 }
 
 // --- Status text, progress, messages of long operations ---

@@ -17,11 +17,13 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBox>
 #include <QtTest>
 
@@ -38,6 +40,45 @@ public:
 public slots:
     void oeffnen(const QUrl &url) { geoeffnet << url; }
 };
+
+// A folder alone on PATH, holding the script that stands in for the desktop's opener
+// xdg-open when one is given; without one, no xdg-open is found.
+class Oeffnerpfad
+{
+public:
+    explicit Oeffnerpfad(const QByteArray &skript = {}) : m_vorher(qgetenv("PATH"))
+    {
+        if (!skript.isEmpty()) {
+            QFile f(datei(QStringLiteral("xdg-open")));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(skript);
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(m_ordner.path()));
+    }
+    ~Oeffnerpfad() { qputenv("PATH", m_vorher); }
+    Oeffnerpfad(const Oeffnerpfad &) = delete;
+    Oeffnerpfad &operator=(const Oeffnerpfad &) = delete;
+
+    QString datei(const QString &name) const { return m_ordner.filePath(name); }
+    // What the script wrote into a file of its folder ("" when there is none).
+    QString gelesen(const QString &name) const
+    {
+        QFile f(datei(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    QTemporaryDir m_ordner;
+    QByteArray m_vorher;
+};
+
+// The help box when the help is not shown: why, and the file to open by hand.
+QString hilfeVonHand(const QString &grund, const QString &datei)
+{
+    return grund + QStringLiteral("\nBitte öffnen Sie die Hilfedatei von Hand, zum Beispiel in einem Webbrowser:\n")
+           + QDir::toNativeSeparators(datei);
+}
 
 // Counts the paint events a widget receives.
 class Malzaehler : public QObject
@@ -106,6 +147,10 @@ private slots:
     void hilfeOhneDatei();
     void hilfeMitDatei();
     void hilfeOhneAnzeigeprogramm();
+    void hilfeUeberOeffner_data();
+    void hilfeUeberOeffner();
+    void hilfeOeffnerBlockiertNicht();
+    void hilfeFensterEndetVorDemOeffner();
 
 private:
     std::unique_ptr<ShellUmgebung> m_u;
@@ -830,6 +875,8 @@ void TstHauptForm::hilfeOhneDatei()
 void TstHauptForm::hilfeMitDatei()
 {
     const QString datei = m_u->ordner.schreiben(QStringLiteral("Skarbel.html"), "<html>Hilfe</html>");
+    // No xdg-open: the file goes to Qt's own way of opening it.
+    Oeffnerpfad ohneOeffner;
     Desktop desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "oeffnen");
     THauptForm *h = m_u->starten();
@@ -848,6 +895,7 @@ void TstHauptForm::hilfeOhneAnzeigeprogramm()
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QSKIP("only the offscreen platform is sure to lack a program that shows HTML");
     const QString datei = m_u->ordner.schreiben(QStringLiteral("Skarbel.html"), "<html>Hilfe</html>");
+    Oeffnerpfad ohneOeffner;
     THauptForm *h = m_u->starten();
     m_skript->leeren();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("does not support .*openDocument")));
@@ -858,6 +906,84 @@ void TstHauptForm::hilfeOhneAnzeigeprogramm()
                              + QDir::toNativeSeparators(datei);
     QCOMPARE(m_skript->texte(), QStringList{erwartet});
     QCOMPARE(m_skript->protokoll().first().art, Dialoge::Art::Hinweis);
+}
+
+// xdg-open found: the box follows from how it ends. It gets the help file, and a box names
+// that file whenever the help is not shown.
+void TstHauptForm::hilfeUeberOeffner_data()
+{
+    QTest::addColumn<QByteArray>("skript");
+    QTest::addColumn<bool>("laeuft"); // the script runs and notes the file it was given
+    QTest::addColumn<QString>("grund"); // the box's first line; "" for no box
+
+    const QByteArray notieren = "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/geoeffnet\"\n";
+    const QString keinProgramm = QStringLiteral("Es wurde kein Programm gefunden, das die Hilfe anzeigen kann.");
+    const QString gescheitert = QStringLiteral(
+        "Die Hilfe konnte nicht angezeigt werden: Das Programm, das sie öffnen sollte (xdg-open), ist gescheitert.");
+    QTest::newRow("gezeigt") << notieren + "exit 0\n" << true << QString();
+    QTest::newRow("kein Programm für HTML") << notieren + "exit 3\n" << true << keinProgramm;
+    QTest::newRow("gescheitert") << notieren + "exit 4\n" << true << gescheitert;
+    QTest::newRow("abgestürzt") << notieren + "kill -KILL $$\n" << true << gescheitert;
+    QTest::newRow("startet nicht") << QByteArray("#!/gibt/es/nicht\n") << false << gescheitert;
+}
+
+void TstHauptForm::hilfeUeberOeffner()
+{
+    QFETCH(QByteArray, skript);
+    QFETCH(bool, laeuft);
+    QFETCH(QString, grund);
+    const QString datei = m_u->ordner.schreiben(QStringLiteral("SKARBEL.html"), "<html>Hilfe</html>");
+    Oeffnerpfad pfad(skript);
+    THauptForm *h = m_u->starten();
+    m_skript->leeren();
+    h->mi_Hilfe->trigger();
+    // The opener's end reaches the window through the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(h->findChildren<QProcess *>().isEmpty(), 60000);
+    QCOMPARE(pfad.gelesen(QStringLiteral("geoeffnet")), laeuft ? datei : QString());
+    QCOMPARE(m_skript->texte(), grund.isEmpty() ? QStringList() : QStringList{hilfeVonHand(grund, datei)});
+    if (!grund.isEmpty())
+        QCOMPARE(m_skript->protokoll().first().art, Dialoge::Art::Hinweis);
+}
+
+// While the opener runs, the window goes on: the command has returned and no box stands.
+void TstHauptForm::hilfeOeffnerBlockiertNicht()
+{
+    m_u->ordner.schreiben(QStringLiteral("SKARBEL.html"), "<html>Hilfe</html>");
+    // The opener ends when the test lets it, or by itself after half a minute: a command that
+    // waited for it would return with the opener ended, which the state below catches.
+    Oeffnerpfad pfad("#!/bin/sh\ni=0\n"
+                     "while [ ! -e \"${0%/*}/weiter\" ] && [ $i -lt 600 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
+                     "exit 3\n");
+    THauptForm *h = m_u->starten();
+    m_skript->leeren();
+    h->mi_Hilfe->trigger();
+    QProcess *oeffner = h->findChild<QProcess *>();
+    QVERIFY(oeffner);
+    QVERIFY(oeffner->state() != QProcess::NotRunning);
+    QCOMPARE(m_skript->texte(), QStringList{});
+    QFile weiter(pfad.datei(QStringLiteral("weiter")));
+    QVERIFY(weiter.open(QIODevice::WriteOnly));
+    weiter.close();
+    QTRY_VERIFY_WITH_TIMEOUT(h->findChildren<QProcess *>().isEmpty(), 60000);
+    QCOMPARE(m_skript->texte().size(), 1);
+}
+
+// The program ends while the opener still runs (it keeps the browser it started in the
+// foreground): the opener's end reports nothing into the window that goes.
+void TstHauptForm::hilfeFensterEndetVorDemOeffner()
+{
+    m_u->ordner.schreiben(QStringLiteral("SKARBEL.html"), "<html>Hilfe</html>");
+    Oeffnerpfad pfad("#!/bin/sh\ni=0\n"
+                     "while [ ! -e \"${0%/*}/weiter\" ] && [ $i -lt 600 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
+                     "exit 3\n");
+    THauptForm *h = m_u->starten();
+    m_skript->leeren();
+    h->mi_Hilfe->trigger();
+    QPointer<QProcess> oeffner = h->findChild<QProcess *>();
+    QVERIFY(oeffner);
+    m_u->beenden();
+    QVERIFY(!oeffner);
+    QCOMPARE(m_skript->texte(), QStringList{});
 }
 
 QTEST_MAIN(TstHauptForm)
