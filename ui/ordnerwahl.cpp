@@ -2,6 +2,7 @@
 
 #include "schtools.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -49,16 +50,24 @@ QFileDialog *OrdnerDialog(QWidget *parent, const QString &titel)
     return dialog;
 }
 
-QString OrdnerWaehlen(QWidget *parent, const QString &titel)
+QString Startordner(const QString &feld)
 {
-    return OrdnerWaehlenAb(parent, titel, QString());
+    if (!QDir::isAbsolutePath(feld))
+        return QDir::homePath();
+    QString ordner = QDir::cleanPath(feld);
+    while (!QFileInfo(ordner).isDir()) {
+        const QString oben = QFileInfo(ordner).path();
+        if (oben == ordner)
+            return QDir::homePath();
+        ordner = oben;
+    }
+    return ordner;
 }
 
-QString OrdnerWaehlenAb(QWidget *parent, const QString &titel, const QString &start)
+QString OrdnerWaehlenAb(QWidget *parent, const QString &titel, const QString &feld)
 {
     const std::unique_ptr<QFileDialog> dialog(OrdnerDialog(parent, titel));
-    if (!start.isEmpty() && QFileInfo(start).isDir())
-        dialog->setDirectory(start);
+    dialog->setDirectory(Startordner(feld));
     if (dialog->exec() != QDialog::Accepted)
         return QString();
     return OrdnerMitSchraegstrich(dialog->selectedFiles().value(0));

@@ -5,12 +5,16 @@
 class QFileDialog;
 class QWidget;
 
-// The folder browse dialog with the given title, no folder preselected. Returns the chosen
-// folder ending in '/' (a root stays "/"), or "" when the user cancels.
-QString OrdnerWaehlen(QWidget *parent, const QString &titel);
-// The same dialog opened in the folder given, when it exists.
-QString OrdnerWaehlenAb(QWidget *parent, const QString &titel, const QString &start);
+// The folder browse dialog with the given title, opened at the folder its field shows
+// (Startordner). Returns the chosen folder ending in '/' (a root stays "/"), or "" when the
+// user cancels.
+QString OrdnerWaehlenAb(QWidget *parent, const QString &titel, const QString &feld);
 
-// The dialog OrdnerWaehlen shows (the caller owns it): Qt's own folder dialog, German texts,
+// Where a folder dialog opens for the folder a field shows: that folder when it exists, else
+// its nearest existing parent; the home folder for an empty field or one that names no
+// absolute path (a Windows drive such as "A:\" from an old INI file).
+QString Startordner(const QString &feld);
+
+// The dialog OrdnerWaehlenAb shows (the caller owns it): Qt's own folder dialog, German texts,
 // and the dates and sizes of its list in the program's locale rather than the system's.
 QFileDialog *OrdnerDialog(QWidget *parent, const QString &titel);

@@ -37,7 +37,7 @@ bool OrdnerPruefen(const QString &ordner)
 } // namespace
 
 Tdl_Import::Tdl_Import(int modus, TDataModule1 &datenmodul, Rueckmeldung *rueckmeldung, QWidget *parent)
-    : QDialog(parent), OrdnerWahl(OrdnerWaehlen), m_modus(modus), m_dm(datenmodul), m_rueckmeldung(rueckmeldung)
+    : QDialog(parent), OrdnerWahl(OrdnerWaehlenAb), m_modus(modus), m_dm(datenmodul), m_rueckmeldung(rueckmeldung)
 {
     setObjectName(QStringLiteral("dl_Import"));
     setModal(true);
@@ -205,7 +205,7 @@ void Tdl_Import::ordnerSetzen(const QString &ordner, QLabel *anzeige)
 
 void Tdl_Import::bt_LaufwerkClick()
 {
-    const QString ordner = OrdnerWahl(this, QStringLiteral("Daten einlesen"));
+    const QString ordner = OrdnerWahl(this, QStringLiteral("Daten einlesen"), m_dm.AktLaufwerk);
     // A cancelled choice keeps the folder as it was.
     if (ordner.isEmpty())
         return;
@@ -215,7 +215,7 @@ void Tdl_Import::bt_LaufwerkClick()
 
 void Tdl_Import::bt_AuswahlClick()
 {
-    const QString ordner = OrdnerWahl(this, QStringLiteral("Daten ausgeben"));
+    const QString ordner = OrdnerWahl(this, QStringLiteral("Daten ausgeben"), m_dm.AktLaufwerk);
     if (ordner.isEmpty())
         return;
     ordnerSetzen(ordner, lb_Ordner);

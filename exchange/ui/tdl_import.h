@@ -50,8 +50,9 @@ public:
     // event was chosen and stored (mode 3).
     bool ImportErgebnis() const { return m_ergebnis; }
 
-    // The folder browse dialog; returns "" when the user cancels. Tests put a script here.
-    std::function<QString(QWidget *parent, const QString &titel)> OrdnerWahl;
+    // The folder browse dialog, opened at the folder the field shows; returns "" when the
+    // user cancels. Tests put a script here.
+    std::function<QString(QWidget *parent, const QString &titel, const QString &feld)> OrdnerWahl;
 
     // --- Handlers (errors reach the caller) ---
     void bt_LaufwerkClick();  // another input folder

@@ -160,7 +160,7 @@ void TstImportDialog::cleanup()
 std::unique_ptr<Tdl_Import> TstImportDialog::dialog(int modus)
 {
     auto d = std::make_unique<Tdl_Import>(modus, *m_dm, nullptr);
-    d->OrdnerWahl = [](QWidget *, const QString &) -> QString {
+    d->OrdnerWahl = [](QWidget *, const QString &, const QString &) -> QString {
         QTest::qFail("unexpected folder choice", __FILE__, __LINE__);
         return {};
     };
@@ -390,8 +390,10 @@ void TstImportDialog::ordnerwahl()
     const QString neu = gewaehlt.isEmpty() ? QString() : m_umgebung->ordner() + gewaehlt;
     auto d = dialog(modus);
     QString gefragt;
-    d->OrdnerWahl = [&](QWidget *, const QString &t) {
+    QString feld;
+    d->OrdnerWahl = [&](QWidget *, const QString &t, const QString &f) {
         gefragt = t;
+        feld = f;
         return neu;
     };
     QLabel *anzeige = modus == 1 ? d->lb_Laufwerk : d->lb_Ordner;
@@ -401,6 +403,8 @@ void TstImportDialog::ordnerwahl()
     (modus == 1 ? d->bt_Laufwerk : d->bt_Auswahl)->click();
 
     QCOMPARE(gefragt, titel);
+    // The dialog opens at the folder shown, not at the home or working folder.
+    QCOMPARE(feld, m_austausch);
     const QString erwartet = neu.isEmpty() ? m_austausch : neu;
     QCOMPARE(m_dm->AktLaufwerk, erwartet);
     QCOMPARE(anzeige->text(), QDir::toNativeSeparators(erwartet));
@@ -802,7 +806,7 @@ void TstImportDialog::ausgabeScheitert()
     // Another folder, and the same button again: written, and the dialog closes.
     const QString anderer = m_umgebung->ordner() + QStringLiteral("Anderer");
     QVERIFY(QDir().mkpath(anderer));
-    d->OrdnerWahl = [&](QWidget *, const QString &) { return anderer; };
+    d->OrdnerWahl = [&](QWidget *, const QString &, const QString &) { return anderer; };
     d->bt_Auswahl->click();
     m_skript->leeren();
     d->bt_Ausgabe->click();
