@@ -254,7 +254,14 @@ QVariant Meisterschaft::klaNameCalc(const Dataset &ds, int zeile) const
 
 void Meisterschaft::KlasseAnzeigen()
 {
-    if (!m_mitglied->istOffen() || m_mitglied->text(QStringLiteral("Name")).isEmpty())
+    // A search that found nobody: no class or age is shown beside the empty list, not the
+    // previous member's.
+    if (!m_mitglied->istOffen() || m_mitglied->position() < 0) {
+        m_klasseText.clear();
+        m_alterText.clear();
+        return;
+    }
+    if (m_mitglied->text(QStringLiteral("Name")).isEmpty())
         return;
     const QString disziplin = eigenerStart() ? m_ergebnis->text(QStringLiteral("Disziplin")) : QString();
     TKlassen klassen;

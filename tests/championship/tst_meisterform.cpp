@@ -60,6 +60,8 @@ private slots:
     void sucheAmDrittenTick();
     void uebersichtZeigtKlasseDesNeuenMitglieds_data();
     void uebersichtZeigtKlasseDesNeuenMitglieds();
+    void sucheOhneTrefferZeigtKeineKlasse_data();
+    void sucheOhneTrefferZeigtKeineKlasse();
     void startUeberNavigatorZufuegen();
     void ziffernblockPlusImSuchfeld_data();
     void ziffernblockPlusImSuchfeld();
@@ -264,6 +266,44 @@ void TstMeisterForm::uebersichtZeigtKlasseDesNeuenMitglieds()
     QCOMPARE(f->pc_Meisterschaft->currentWidget(), f->ts_Uebersicht);
     QCOMPARE(f->lb_Klasse->text(), QStringLiteral("Altersklasse "));
     QCOMPARE(f->lb_Alter->text(), QStringLiteral("41 Jahre"));
+    QVERIFY(m_skript->protokoll().isEmpty());
+}
+
+void TstMeisterForm::sucheOhneTrefferZeigtKeineKlasse_data()
+{
+    QTest::addColumn<int>("seite");
+    QTest::newRow("Startübersicht") << 1;
+    QTest::newRow("Starts") << 2;
+}
+
+// A search that finds nobody leaves the class and age empty beside the empty list, not the
+// previous member's; the next search that finds somebody shows that member's.
+void TstMeisterForm::sucheOhneTrefferZeigtKeineKlasse()
+{
+    QFETCH(int, seite);
+    TMeisterForm *f = oeffnen();
+    f->ZeigeSeite(seite);
+    QLineEdit *suche = seite == 1 ? f->ts_Uebersicht->ed_SSuche : f->ts_Starts->ed_NSuche;
+    QLabel *klasse = seite == 1 ? f->ts_Uebersicht->lb_Klasse : f->ts_Starts->lb_SKlasse;
+    QLabel *alter = seite == 1 ? f->ts_Uebersicht->lb_Alter : f->ts_Starts->lb_SAlter;
+    QCOMPARE(klasse->text(), QStringLiteral("Schützenklasse "));
+    QCOMPARE(alter->text(), QStringLiteral("21 Jahre"));
+    const auto suchen = [&](const QString &text) {
+        suche->selectAll();
+        QTest::keyClicks(suche, text);
+        for (int tick = 0; tick < 3; ++tick)
+            f->Timer1Timer();
+    };
+
+    suchen(QStringLiteral("Niemand"));
+    QCOMPARE(f->meisterschaft().q_Mitglied().anzahl(), 0);
+    QCOMPARE(klasse->text(), QString());
+    QCOMPARE(alter->text(), QString());
+
+    suchen(QStringLiteral("Ch"));
+    QCOMPARE(f->meisterschaft().q_Mitglied().anzahl(), 1);
+    QCOMPARE(klasse->text(), QStringLiteral("Altersklasse "));
+    QCOMPARE(alter->text(), QStringLiteral("41 Jahre"));
     QVERIFY(m_skript->protokoll().isEmpty());
 }
 
