@@ -490,14 +490,15 @@ QString Uebergabeprotokoll::rtf(Protokollergebnis *ergebnis)
         throw Fehler(KeinVerein);
     const QString ordner = OrdnerMitSchraegstrich(ini.GetLaufwerkAus());
     const QString pfad = ordner + dateiname(vereinNr);
+    // A folder that cannot be made shows when the file is tried.
+    if (ini.GetLaufwAuswahl() == QStringLiteral("J"))
+        QDir().mkpath(ordner);
+    // A file that would be refused is refused before the officer is asked to replace it.
+    zielPruefen(pfad);
     if (QFileInfo::exists(pfad)
         && !m_rueckmeldung.frage(
             QStringLiteral("Die angegebene Datei ist schon vorhanden.\n\rSoll die Datei überschieben werden?")))
         throw Abbruch();
-    // A folder that cannot be made shows when the file is tried.
-    if (ini.GetLaufwAuswahl() == QStringLiteral("J"))
-        QDir().mkpath(ordner);
-    zielPruefen(pfad);
 
     StatusAufraeumen aufraeumen(m_rueckmeldung);
     m_rueckmeldung.fortschritt(0);

@@ -596,7 +596,8 @@ void TstUebergabeprotokoll::rtfOhneVerein()
     QCOMPARE(m_freigaben, 0);
 }
 
-// An old protocol marked read-only stays as it is, also for root, and nothing is released.
+// An old protocol marked read-only stays as it is, also for root, and nothing is released;
+// the officer is not asked whether to replace a file that will not be replaced.
 void TstUebergabeprotokoll::rtfSchreibgeschuetzt()
 {
     const QString ziel = m_u->ordner.datei(QStringLiteral("aus/"));
@@ -615,6 +616,7 @@ void TstUebergabeprotokoll::rtfSchreibgeschuetzt()
         QCOMPARE(e.meldung(), QStringLiteral("Die Datei „%1“ ist schreibgeschützt und wird nicht ersetzt.")
                                   .arg(QDir::toNativeSeparators(ziel + QStringLiteral("4711.RTF"))));
     }
+    QCOMPARE(m_u->rueckmeldung.fragen, QStringList());
     QFile alt(ziel + QStringLiteral("4711.RTF"));
     QVERIFY(alt.open(QIODevice::ReadOnly));
     QCOMPARE(alt.readAll(), QByteArray("altes Protokoll"));
