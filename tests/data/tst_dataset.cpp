@@ -135,6 +135,8 @@ private slots:
     void zeileInzwischenGeaendert();
     void loeschenInzwischenGeaendert_data();
     void loeschenInzwischenGeaendert();
+    void loeschenMitAbhaengigenGanzOderGarNicht_data();
+    void loeschenMitAbhaengigenGanzOderGarNicht();
     void loeschenInSchleife();
     void filter_data();
     void filter();
@@ -1453,6 +1455,48 @@ void TstDataset::loeschenInzwischenGeaendert()
     QCOMPARE(ds.text("Vorname"), bearbeitet ? QStringLiteral("Egon") : QStringLiteral("Emil"));
     if (inzwischen.size() == 2)
         QCOMPARE(v.inDb("Name", "00000099").toString(), QStringLiteral("Neu"));
+}
+
+void TstDataset::loeschenMitAbhaengigenGanzOderGarNicht_data()
+{
+    QTest::addColumn<bool>("datenbankVerweigert"); // else the hook fails after its first write
+    QTest::newRow("Haken scheitert nach dem Schreiben") << false;
+    QTest::newRow("Datenbank verweigert") << true;
+}
+
+// The row's delete and the rows that go with it (a member's starts) are one change: when the
+// dependent delete fails, the member and every start stay, never a member without his starts
+// or starts without their member, and the dataset keeps the row.
+void TstDataset::loeschenMitAbhaengigenGanzOderGarNicht()
+{
+    QFETCH(bool, datenbankVerweigert);
+    Vereinsdaten v;
+    for (const QString &disziplin : QStringList{"110", "120"})
+        v.db.ausfuehren("INSERT INTO ERGEBNIS (Ident, MitglNr, Disziplin) VALUES (1, '00000005', ?)", {disziplin});
+    if (datenbankVerweigert)
+        v.db.ausfuehren("CREATE TRIGGER startBleibt BEFORE DELETE ON ERGEBNIS WHEN old.Disziplin = '120' "
+                        "BEGIN SELECT RAISE(ABORT, 'Start 120 bleibt'); END");
+    Dataset ds(v.db);
+    v.mitgliederTabelle(ds);
+    ds.beimLoeschen = [datenbankVerweigert](Dataset &d) {
+        const QString nr = d.text("MitglNr");
+        d.datenbank().ausfuehren("DELETE FROM ERGEBNIS WHERE MitglNr = ? AND Disziplin = '110'", {nr});
+        if (datenbankVerweigert)
+            d.datenbank().ausfuehren("DELETE FROM ERGEBNIS WHERE MitglNr = ?", {nr});
+        else
+            throw Fehler(QStringLiteral("Die Starts konnten nicht gelöscht werden."));
+    };
+    ds.letzterSatz();
+    QCOMPARE(ds.text("Name"), QStringLiteral("Zander"));
+    QVERIFY_THROWS_EXCEPTION(Fehler, ds.loeschen());
+    QCOMPARE(v.db.transaktionsTiefe(), 0);
+    QCOMPARE(v.inDb("Name", "00000005").toString(), QStringLiteral("Zander"));
+    QCOMPARE(v.db.wert("SELECT group_concat(Disziplin, ';') FROM (SELECT Disziplin FROM ERGEBNIS "
+                       "WHERE MitglNr = '00000005' ORDER BY Disziplin)")
+                 .toString(),
+             QStringLiteral("110;120"));
+    QCOMPARE(namen(ds), namensfolge);
+    QCOMPARE(ds.text("Name"), QStringLiteral("Zander"));
 }
 
 void TstDataset::fremdeAenderungWirdGelesen_data()
