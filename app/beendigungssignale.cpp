@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <cerrno>
@@ -16,8 +18,14 @@
 namespace {
 
 int signalRohr[2] = {-1, -1};
-struct sigaction vorherTerm {};
-struct sigaction vorherHup {};
+
+struct Signal
+{
+    int nummer;
+    struct sigaction vorher;
+    bool ersetzt;
+};
+Signal signale[] = {{SIGTERM, {}, false}, {SIGHUP, {}, false}};
 
 extern "C" void signalAngekommen(int)
 {
@@ -28,20 +36,33 @@ extern "C" void signalAngekommen(int)
     errno = gesichert;
 }
 
-// Closes the boxes and dialogs that wait for an answer, the innermost first; each one's
-// caller goes on as after "Abbrechen".
+// A box, dialog or menu goes as after "Abbrechen" (Escape): its caller goes on.
+void schliessen(QWidget *fenster)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(fenster))
+        dialog->reject();
+    else
+        fenster->close();
+}
+
+// The window that waits for an answer: a menu before the dialog it was opened from.
+QWidget *offenesFenster()
+{
+    if (QWidget *menue = QApplication::activePopupWidget())
+        return menue;
+    return QApplication::activeModalWidget();
+}
+
+// Closes the menus, boxes and dialogs that wait for an answer, the innermost first.
 void offeneDialogeSchliessen()
 {
     for (int runde = 0; runde < 32; ++runde) {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal)
+        QWidget *offen = offenesFenster();
+        if (!offen)
             return;
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        if (QApplication::activeModalWidget() == modal)
-            modal->hide();
+        schliessen(offen);
+        if (offenesFenster() == offen)
+            offen->hide();
     }
 }
 
@@ -57,16 +78,27 @@ Beendigungssignale::Beendigungssignale(QObject *parent) : QObject(parent)
     aktion.sa_handler = signalAngekommen;
     sigemptyset(&aktion.sa_mask);
     aktion.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &aktion, &vorherTerm);
-    ::sigaction(SIGHUP, &aktion, &vorherHup);
+    for (Signal &s : signale) {
+        s.ersetzt = false;
+        struct sigaction bisher {};
+        // Started with the signal ignored (nohup, a service manager): whoever started the
+        // program wants it to outlive that signal.
+        if (::sigaction(s.nummer, nullptr, &bisher) != 0
+            || ((bisher.sa_flags & SA_SIGINFO) == 0 && bisher.sa_handler == SIG_IGN))
+            continue;
+        s.ersetzt = ::sigaction(s.nummer, &aktion, &s.vorher) == 0;
+    }
 }
 
 Beendigungssignale::~Beendigungssignale()
 {
     if (!m_melder)
         return;
-    ::sigaction(SIGTERM, &vorherTerm, nullptr);
-    ::sigaction(SIGHUP, &vorherHup, nullptr);
+    for (Signal &s : signale) {
+        if (s.ersetzt)
+            ::sigaction(s.nummer, &s.vorher, nullptr);
+        s.ersetzt = false;
+    }
     delete m_melder;
     ::close(signalRohr[0]);
     ::close(signalRohr[1]);
@@ -87,16 +119,39 @@ void Beendigungssignale::angekommen()
             default: return Dialoge::Antwort::Ok;
             }
         });
+        // A caller whose dialog was cancelled may open the next one.
+        qApp->installEventFilter(this);
     }
     offeneDialogeSchliessen();
     QTimer::singleShot(0, this, &Beendigungssignale::weiter);
 }
 
+bool Beendigungssignale::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    if (ereignis->type() == QEvent::Show && objekt->isWidgetType()) {
+        auto *fenster = static_cast<QWidget *>(objekt);
+        if (fenster->isWindow() && (fenster->isModal() || fenster->windowType() == Qt::Popup)) {
+            // Closed from its own event loop: a dialog closed while it is being shown would
+            // start its loop afterwards and wait there.
+            QMetaObject::invokeMethod(
+                this,
+                [fenster = QPointer<QWidget>(fenster)] {
+                    if (fenster && fenster->isVisible())
+                        schliessen(fenster);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QObject::eventFilter(objekt, ereignis);
+}
+
 void Beendigungssignale::weiter()
 {
-    // A dialog's caller may have opened the next one.
     offeneDialogeSchliessen();
-    if (QApplication::activeModalWidget()) {
+    // Ending from inside a dialog's event loop would close the window under a caller that
+    // still runs: the end waits until every such loop has returned to the program's own,
+    // the first one (QApplication::exec).
+    if (offenesFenster() || QThread::currentThread()->loopLevel() > 1) {
         QTimer::singleShot(10, this, &Beendigungssignale::weiter);
         return;
     }
