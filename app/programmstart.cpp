@@ -5,6 +5,7 @@
 #include "dialoge.h"
 #include "formulargestalten.h"
 #include "hauptform.h"
+#include "programmordner.h"
 #include "programmsymbol.h"
 #include "settings.h"
 #include "textbereinigung.h"
@@ -24,6 +25,10 @@ QString Programmstart::uebernahmeFrage(const DatenbankAufAnderemRechner &f)
 
 Programmstart::Programmstart()
 {
+    // Without its folder the program can keep neither settings nor data: one message, and
+    // it ends.
+    if (!Geschuetzt(nullptr, [] { Programmordner::pfad(); }))
+        return;
     TSettings &settings = Settings();
     m_datenmodul = std::make_unique<TDataModule1>(settings);
     TDataModule1 *const vorher = DataModule1;

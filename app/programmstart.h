@@ -10,6 +10,8 @@ class QCoreApplication;
 class TDataModule1;
 
 // The program's start, in its fixed order:
+//   0. the program folder (Programmordner); an installed program that cannot make the
+//      user's data folder says so and ends the start,
 //   1. the INI settings "SKARBEL" beside the program (Settings()),
 //   2. the data module DataModule1: database, settings store, club record; an error is
 //      shown in a message box and the start goes on; only a database that another running

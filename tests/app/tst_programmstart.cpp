@@ -5,10 +5,14 @@
 #include "inidatei.h"
 #include "meisterform.h"
 #include "optionenform.h"
+#include "programmordner.h"
 #include "programmstart.h"
+#include "schema.h"
 #include "settings.h"
 #include "testumgebung.h"
+#include "umgebungsvariable.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -27,6 +31,8 @@ private slots:
     void sperrdateiEinesAnderenRechners_data();
     void sperrdateiEinesAnderenRechners();
     void schreibgeschuetzteIniMeldetEinmal();
+    void installiertImDatenordner_data();
+    void installiertImDatenordner();
 };
 
 void TstProgrammstart::startMitDatenbank()
@@ -198,6 +204,64 @@ void TstProgrammstart::schreibgeschuetzteIniMeldetEinmal()
     SettingsSetzen(nullptr);
     QCOMPARE(ini.lesen(QStringLiteral("Datenbank"), QStringLiteral("Pfad"), QStringLiteral("fehlt")),
              QStringLiteral("fehlt"));
+}
+
+void TstProgrammstart::installiertImDatenordner_data()
+{
+    QTest::addColumn<bool>("mitHome");
+    QTest::newRow("mit HOME") << true;
+    QTest::newRow("ohne HOME") << false;
+}
+
+// The installed program starts in the user's data folder and leaves its own as it is;
+// without a home folder it says once that it cannot make its data folder, and ends before
+// anything else is tried.
+void TstProgrammstart::installiertImDatenordner()
+{
+    QFETCH(bool, mitHome);
+    QTemporaryDir tmp;
+    const QString programm = tmp.path() + QStringLiteral("/programm");
+    const QString home = tmp.path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(programm + QStringLiteral("/DB")) && QDir().mkpath(home));
+    {
+        Database db(QStringLiteral("programmstart_geliefert"));
+        db.neuAnlegen(programm + QStringLiteral("/DB/Skarbel.mdb"));
+        Schema::datentabellenAnlegen(db);
+    }
+    QFile kennung(programm + u'/' + QLatin1String(Programmordner::KennungInstalliert));
+    QVERIFY(kennung.open(QIODevice::WriteOnly));
+    kennung.close();
+    const QStringList programmVorher = QDir(programm).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    Umgebungsvariable homeVariable("HOME", mitHome ? QFile::encodeName(home) : QByteArray());
+    Umgebungsvariable xdg("XDG_DATA_HOME", QByteArray());
+    Programmordner::setzen(QString());
+    Programmordner::programmSetzen(programm);
+    TSettings settings(QStringLiteral("SKARBEL"));
+    SettingsSetzen(&settings);
+    DialogSkript skript;
+    {
+        Programmstart start;
+        QCOMPARE(start.laeuft(), mitHome);
+        if (mitHome) {
+            QCOMPARE(skript.protokoll().size(), 0);
+            QCOMPARE(DataModule1->co_Skarbel().pfad(), home + QStringLiteral("/.local/share/skarbel/DB/Skarbel.mdb"));
+        } else {
+            QCOMPARE(skript.texte(),
+                     QStringList{QStringLiteral("Das Programm kann seinen Datenordner „$HOME/.local/share/skarbel“ "
+                                                "nicht anlegen: Die Umgebungsvariable HOME ist nicht gesetzt.\n"
+                                                "Das Programm wird beendet.")});
+            QCOMPARE(skript.protokoll().first().art, Dialoge::Art::Fehler);
+            QVERIFY(!DataModule1);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                QVERIFY2(!qobject_cast<THauptForm *>(w), "ein Hauptfenster");
+        }
+    }
+    SettingsSetzen(nullptr);
+    Programmordner::programmSetzen(QString());
+    QCOMPARE(QDir(programm).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), programmVorher);
+    QCOMPARE(QDir(programm + QStringLiteral("/DB")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("Skarbel.mdb")});
+    QCOMPARE(QFileInfo::exists(home + QStringLiteral("/.local/share/skarbel/SKARBEL.INI")), mitHome);
 }
 
 QTEST_MAIN(TstProgrammstart)
