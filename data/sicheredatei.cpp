@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,23 +77,6 @@ QString ordnerVon(const QString &pfad)
     return schnitt <= 0 ? QStringLiteral("/") : pfad.left(schnitt);
 }
 
-QString nameVon(const QString &pfad)
-{
-    return pfad.mid(pfad.lastIndexOf(u'/') + 1);
-}
-
-// The folder without links and "..", as the kernel finds it; as given when it cannot be
-// found (the write then fails with the reason).
-QString echterOrdner(const QString &ordner)
-{
-    char *echt = ::realpath(systemname(ordner).constData(), nullptr);
-    if (!echt)
-        return ordner;
-    const QString ergebnis = QFile::decodeName(echt);
-    ::free(echt);
-    return ergebnis;
-}
-
 QString imOrdner(const QString &ordner, const QString &name)
 {
     return ordner.endsWith(u'/') ? ordner + name : ordner + u'/' + name;
@@ -114,46 +96,30 @@ std::optional<QString> verknuepfungsziel(const QByteArray &link)
     }
 }
 
-// The kernel's rule for links in a folder all users share (fs.protected_symlinks): in a
-// folder that everybody may write to and that has the sticky bit, only a link of this user
-// or of the folder's owner is followed. We resolve the chain ourselves, so the kernel never
-// gets to apply it: without this, another user's link in such a folder (an exchange folder
-// in /tmp) would turn the write onto any file this user may write.
-void fremdeVerknuepfungAbweisen(const QString &pfad, const QString &link, const QString &ordner, const struct stat &info)
+// A folder that everybody may write to and that has the sticky bit, as /tmp.
+bool gemeinsam(const struct stat &ordner)
 {
-    struct stat ordnerInfo;
-    if (::stat(systemname(ordner).constData(), &ordnerInfo) != 0)
-        throw SchreibFehler(pfad, SystemfehlerText(errno));
-    const bool gemeinsam = (ordnerInfo.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
-    if (!gemeinsam || info.st_uid == ::geteuid() || info.st_uid == ordnerInfo.st_uid)
-        return;
-    throw SchreibFehler(pfad, QStringLiteral("Die symbolische Verknüpfung „%1“ gehört einem anderen Benutzer und liegt in "
-                                             "einem Ordner, den alle Benutzer gemeinsam beschreiben dürfen. Ihr wird nicht "
-                                             "gefolgt, denn sie könnte das Schreiben auf eine fremde Datei umlenken.")
-                                  .arg(QDir::toNativeSeparators(link)));
+    return (ordner.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+}
+
+QString fremdeVerknuepfungText(const QString &link, Pfadzweck zweck)
+{
+    return QStringLiteral("Die symbolische Verknüpfung „%1“ gehört einem anderen Benutzer und liegt in einem Ordner, "
+                          "den alle Benutzer gemeinsam beschreiben dürfen. Ihr wird nicht gefolgt, denn sie könnte %2.")
+        .arg(QDir::toNativeSeparators(link),
+             zweck == Pfadzweck::Schreiben ? QStringLiteral("das Schreiben auf eine fremde Datei umlenken")
+                                           : QStringLiteral("das Programm in einen fremden Ordner umlenken"));
 }
 
 // The file that is really replaced: the end of a chain of symbolic links, however long; the
-// links themselves stay. A link's relative target counts from the link's folder. The end
-// need not exist yet (a dangling link names the file to create). A chain that never ends
-// (a loop), or that passes another user's link in a shared folder, raises a SchreibFehler
-// naming the path given.
+// links themselves stay. A chain that never ends (a loop), or that passes another user's
+// link in a shared folder, raises a SchreibFehler naming the path given.
 QString zielpfad(const QString &pfad)
 {
-    QString aktuell = QDir::isAbsolutePath(pfad) ? pfad : imOrdner(QDir::currentPath(), pfad);
-    for (int schritt = 0;; ++schritt) {
-        const QString ordner = echterOrdner(ordnerVon(aktuell));
-        const QString name = nameVon(aktuell);
-        struct stat info;
-        if (name.isEmpty() || ::lstat(systemname(aktuell).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return name.isEmpty() ? aktuell : imOrdner(ordner, name);
-        if (schritt == HoechstensVerknuepfungen)
-            throw SchreibFehler(pfad, SystemfehlerText(ELOOP));
-        fremdeVerknuepfungAbweisen(pfad, aktuell, ordner, info);
-        const std::optional<QString> ziel = verknuepfungsziel(systemname(aktuell));
-        if (!ziel)
-            throw SchreibFehler(pfad, SystemfehlerText(errno));
-        aktuell = QDir::isAbsolutePath(*ziel) ? *ziel : imOrdner(ordner, *ziel);
+    try {
+        return EchterPfad(pfad, Pfadzweck::Schreiben);
+    } catch (const PfadAbgewiesen &f) {
+        throw SchreibFehler(pfad, f.meldung());
     }
 }
 
@@ -442,6 +408,65 @@ void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien)
         ordnerSynchronisieren(ziel);
 }
 
+PfadAbgewiesen::PfadAbgewiesen(QString grund, QString verknuepfung)
+    : Fehler(std::move(grund)), m_verknuepfung(std::move(verknuepfung))
+{
+}
+
+QString EchterPfad(const QString &pfad, Pfadzweck zweck)
+{
+    const QString absolut = QDir::isAbsolutePath(pfad) ? pfad : imOrdner(QDir::currentPath(), pfad);
+    // The part resolved so far holds no link and no "..", so its folder is its lexical parent.
+    QString erledigt = QStringLiteral("/");
+    QStringList rest = absolut.split(u'/', Qt::SkipEmptyParts);
+    int verknuepfungen = 0;
+    while (!rest.isEmpty()) {
+        const QString teil = rest.takeFirst();
+        if (teil == QLatin1String("."))
+            continue;
+        if (teil == QLatin1String("..")) {
+            erledigt = ordnerVon(erledigt);
+            continue;
+        }
+        const QString eintrag = imOrdner(erledigt, teil);
+        struct stat info;
+        if (::lstat(systemname(eintrag).constData(), &info) != 0) {
+            // Not there (yet): whatever keeps it from being used shows when it is tried.
+            rest.prepend(teil);
+            return imOrdner(erledigt, rest.join(u'/'));
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            erledigt = eintrag;
+            continue;
+        }
+        if (++verknuepfungen > HoechstensVerknuepfungen)
+            throw PfadAbgewiesen(SystemfehlerText(ELOOP));
+        struct stat ordner;
+        if (::stat(systemname(erledigt).constData(), &ordner) != 0)
+            throw PfadAbgewiesen(SystemfehlerText(errno));
+        // The kernel's rule (fs.protected_symlinks), whether or not it is switched on here.
+        if (gemeinsam(ordner) && info.st_uid != ::geteuid() && info.st_uid != ordner.st_uid)
+            throw PfadAbgewiesen(fremdeVerknuepfungText(eintrag, zweck), eintrag);
+        const std::optional<QString> ziel = verknuepfungsziel(systemname(eintrag));
+        if (!ziel)
+            throw PfadAbgewiesen(SystemfehlerText(errno));
+        // A relative target counts from the link's folder.
+        if (QDir::isAbsolutePath(*ziel))
+            erledigt = QStringLiteral("/");
+        rest = ziel->split(u'/', Qt::SkipEmptyParts) + rest;
+    }
+    return erledigt;
+}
+
+bool FremderEintrag(const QString &pfad)
+{
+    struct stat eintrag;
+    struct stat ordner;
+    if (::lstat(systemname(pfad).constData(), &eintrag) != 0 || ::stat(systemname(ordnerVon(pfad)).constData(), &ordner) != 0)
+        return false;
+    return (ordner.st_mode & S_ISVTX) != 0 && eintrag.st_uid != ::geteuid() && ordner.st_uid != ::geteuid();
+}
+
 bool AlsSchreibgeschuetztMarkiert(const QString &pfad)
 {
     struct stat info;
@@ -450,12 +475,18 @@ bool AlsSchreibgeschuetztMarkiert(const QString &pfad)
 
 void SchreibresteEntfernen(const QString &ordner, const QStringList &namen)
 {
+    QString echt;
+    try {
+        echt = EchterPfad(ordner, Pfadzweck::Ordner);
+    } catch (const PfadAbgewiesen &) {
+        return;
+    }
     QList<QRegularExpression> muster;
     for (const QString &name : namen)
         muster << restMuster(name);
     // NoSymLinks: a link of such a name stays, and so does what it names.
-    for (const QFileInfo &info : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (info.isSymLink() || !info.isFile())
+    for (const QFileInfo &info : QDir(echt).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (info.isSymLink() || !info.isFile() || FremderEintrag(info.filePath()))
             continue;
         const QString name = info.fileName();
         if (std::any_of(muster.cbegin(), muster.cend(), [&name](const QRegularExpression &m) { return m.match(name).hasMatch(); }))

@@ -17,9 +17,9 @@
 // gets those of any new file. Only a regular file is replaced, never one marked read-only
 // (no write right for anyone), whoever runs the program. A symbolic link is followed to the
 // end of its chain and the file it finally names is replaced (or created); every link stays
-// a link. A link in a folder all users may write to (sticky, as /tmp) is followed only where
-// the kernel would: when it belongs to this user or to the folder's owner. A chain that
-// loops or passes another user's link there gives a SchreibFehler naming the file.
+// a link. Every link of the path, a folder's as well as the file's, is followed only as
+// EchterPfad() says; a chain that loops or passes another user's link in a shared folder
+// gives a SchreibFehler naming the file.
 //
 // Qt's QSaveFile is not used: on a full disk it renamed an empty temporary file over the
 // target after its buffered write had failed.
@@ -56,6 +56,41 @@ struct Schreibauftrag
 };
 void DateienSicherSchreiben(const QList<Schreibauftrag> &dateien);
 
+// What a link of another user in a shared folder could do if it were followed; the reason
+// of the refusal says so.
+enum class Pfadzweck {
+    Schreiben, // "das Schreiben auf eine fremde Datei umlenken"
+    Ordner,    // "das Programm in einen fremden Ordner umlenken"
+};
+
+// A path that is not followed: the reason, in German, is the message.
+class PfadAbgewiesen : public Fehler
+{
+public:
+    explicit PfadAbgewiesen(QString grund, QString verknuepfung = {});
+    // The link that was not followed; empty for a chain that never ends.
+    const QString &verknuepfung() const noexcept { return m_verknuepfung; }
+
+private:
+    QString m_verknuepfung;
+};
+
+// The path as the kernel finds it: every symbolic link resolved, "." and ".." gone; from the
+// first part that does not exist (yet) on, the rest stays as given. We resolve links
+// ourselves (the writer must know the file it replaces), so the kernel never gets to apply
+// its rule for links in a folder all users may write to (sticky, as /tmp): such a link is
+// followed only when it belongs to this user or to the folder's owner. The rule holds here
+// for every link met on the way: the folders' links, the file's, and those in the targets
+// of other links. Without it another user's link in such a folder (an exchange folder in
+// /tmp) would turn the program onto any file or folder this user may write. Raises a
+// PfadAbgewiesen naming that link, or for a chain of more links than the kernel follows.
+QString EchterPfad(const QString &pfad, Pfadzweck zweck);
+
+// True when the entry (not what a link names) stands in a folder with the sticky bit and
+// neither it nor the folder belongs to this user: the system lets only their owners remove
+// it. The program leaves such an entry as it is, also where root could remove it.
+bool FremderEintrag(const QString &pfad);
+
 // True when the path names (through its links) a regular file that nobody has the right to
 // write: the writers above leave it as it is, whoever runs the program, so a writing of
 // several steps can refuse before its first step.
@@ -63,7 +98,9 @@ bool AlsSchreibgeschuetztMarkiert(const QString &pfad);
 
 // Removes what an interrupted writing of these files (bare names in the folder) left beside
 // them: the hidden temporary files and kept old contents the writer makes. Exactly those
-// names; regular files only (no link, no folder). A file that cannot be removed stays.
+// names; regular files only (no link, no folder), and none of another user (FremderEintrag).
+// A file that cannot be removed stays; so does every file in a folder that EchterPfad()
+// refuses.
 void SchreibresteEntfernen(const QString &ordner, const QStringList &namen);
 
 namespace SicheresSchreiben {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // Every failure while a file is written leaves the old file as it was, the message names
@@ -32,6 +33,8 @@ private slots:
     void verknuepfungWirdGefolgt();
     void verknuepfungImGemeinsamenOrdner_data();
     void verknuepfungImGemeinsamenOrdner();
+    void ordnerverknuepfungImGemeinsamenOrdner_data();
+    void ordnerverknuepfungImGemeinsamenOrdner();
     void ordnerAlsZielWirdAbgewiesen();
     void nurGewoehnlicheBeschreibbareDateien_data();
     void nurGewoehnlicheBeschreibbareDateien();
@@ -415,6 +418,87 @@ void TstSichereDatei::verknuepfungImGemeinsamenOrdner()
     QCOMPARE(fremde(ordner, namen), QStringList());
 }
 
+void TstSichereDatei::ordnerverknuepfungImGemeinsamenOrdner_data()
+{
+    QTest::addColumn<int>("ordnerModus");
+    QTest::addColumn<Besitzer>("ordnerBesitzer");
+    QTest::addColumn<Besitzer>("verknuepfung"); // who owns gemeinsam/ausgabe -> ../eigen
+    QTest::addColumn<QString>("geschrieben");   // the path written, in the test's folder
+    QTest::addColumn<bool>("gruppe");
+    QTest::addColumn<bool>("gefolgt");
+    using B = Besitzer;
+    const QString durchAusgabe = "gemeinsam/ausgabe/ZIEL.ASC";
+    QTest::newRow("fremde") << 01777 << B::Ich << B::Fremder << durchAusgabe << false << false;
+    QTest::newRow("fremde, gruppe") << 01777 << B::Ich << B::Fremder << durchAusgabe << true << false;
+    QTest::newRow("fremde, über eine eigene ordnerverknüpfung") << 01777 << B::Ich << B::Fremder << "weg/ZIEL.ASC" << false << false;
+    QTest::newRow("fremde, im ziel einer eigenen dateiverknüpfung") << 01777 << B::Ich << B::Fremder << "LINK.ASC" << false << false;
+    QTest::newRow("fremde, mitten im pfad") << 01777 << B::Ich << B::Fremder << "gemeinsam/ausgabe/unter/../ZIEL.ASC" << false << false;
+    QTest::newRow("eigene") << 01777 << B::Ich << B::Ich << durchAusgabe << false << true;
+    QTest::newRow("eigene, über eine eigene ordnerverknüpfung") << 01777 << B::Ich << B::Ich << "weg/ZIEL.ASC" << true << true;
+    QTest::newRow("des ordnerbesitzers") << 01777 << B::Fremder << B::Fremder << durchAusgabe << false << true;
+    QTest::newRow("fremde im ordner ohne sticky-bit") << 0777 << B::Ich << B::Fremder << durchAusgabe << false << true;
+}
+
+// A link to a folder is followed only where the kernel would follow it, wherever it stands
+// in the path and however it is reached: another user's link in a shared folder that leads
+// into the officer's own folder is refused, nothing is written, and the message names it.
+void TstSichereDatei::ordnerverknuepfungImGemeinsamenOrdner()
+{
+    QFETCH(int, ordnerModus);
+    QFETCH(Besitzer, ordnerBesitzer);
+    QFETCH(Besitzer, verknuepfung);
+    QFETCH(QString, geschrieben);
+    QFETCH(bool, gruppe);
+    QFETCH(bool, gefolgt);
+
+    const QDir wurzel(m_dir->path());
+    QVERIFY(wurzel.mkpath("eigen/unter") && wurzel.mkdir("gemeinsam"));
+    anlegen(pfad("eigen/ZIEL.ASC"), "alt");
+    anlegen(pfad("A.CFG"), "alt");
+    const QString ausgabe = pfad("gemeinsam/ausgabe");
+    QVERIFY(::chmod(QFile::encodeName(pfad("gemeinsam")).constData(), mode_t(ordnerModus)) == 0);
+    QVERIFY(::symlink("../eigen", QFile::encodeName(ausgabe).constData()) == 0);
+    // Links of the officer's own, outside the shared folder, that lead through it.
+    QVERIFY(::symlink("gemeinsam/ausgabe", QFile::encodeName(pfad("weg")).constData()) == 0);
+    QVERIFY(::symlink(QFile::encodeName(pfad("gemeinsam/ausgabe/ZIEL.ASC")).constData(),
+                      QFile::encodeName(pfad("LINK.ASC")).constData()) == 0);
+    if (!uebergeben(ausgabe, verknuepfung) || !uebergeben(pfad("gemeinsam"), ordnerBesitzer))
+        QSKIP("only root can give a link or a folder to another user");
+
+    const QString ziel = pfad(geschrieben);
+    const auto schreiben = [&] {
+        if (gruppe)
+            DateienSicherSchreiben({{pfad("A.CFG"), "neu"}, {ziel, "neu"}});
+        else
+            DateiSicherSchreiben(ziel, "neu");
+    };
+    if (gefolgt) {
+        try {
+            schreiben();
+        } catch (const SchreibFehler &f) {
+            QFAIL(qPrintable(f.meldung()));
+        }
+        QCOMPARE(lesen(pfad("eigen/ZIEL.ASC")), QByteArray("neu"));
+    } else {
+        try {
+            schreiben();
+            QFAIL("another user's folder link was followed");
+        } catch (const SchreibFehler &f) {
+            QCOMPARE(f.meldung(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n"
+                                                 "(Die symbolische Verknüpfung „%2“ gehört einem anderen Benutzer und "
+                                                 "liegt in einem Ordner, den alle Benutzer gemeinsam beschreiben dürfen. "
+                                                 "Ihr wird nicht gefolgt, denn sie könnte das Schreiben auf eine fremde "
+                                                 "Datei umlenken.)")
+                                      .arg(ziel, ausgabe));
+        }
+        QCOMPARE(lesen(pfad("eigen/ZIEL.ASC")), QByteArray("alt"));
+        QCOMPARE(lesen(pfad("A.CFG")), QByteArray("alt"));
+    }
+    QVERIFY(QFileInfo(ausgabe).isSymLink());
+    QCOMPARE(fremde(pfad("eigen"), {"ZIEL.ASC"}), QStringList());
+    QCOMPARE(fremde(m_dir->path(), {"A.CFG", "LINK.ASC"}), QStringList());
+}
+
 void TstSichereDatei::ordnerAlsZielWirdAbgewiesen()
 {
     QVERIFY(QDir(m_dir->path()).mkdir("ORDNER.ASC"));
@@ -443,8 +527,9 @@ void TstSichereDatei::nurGewoehnlicheBeschreibbareDateien_data()
     QTest::newRow("fifo, gruppe") << "fifo" << true << "Unter diesem Namen steht eine Pipe (FIFO), keine gewöhnliche Datei.";
     QTest::newRow("verknüpfung auf fifo")
         << "link fifo" << false << "Die Verknüpfung führt zu „@/ECHT.ASC“: dort steht eine Pipe (FIFO), keine gewöhnliche Datei.";
-    QTest::newRow("verknüpfung auf /dev/null")
-        << "link null" << false << "Die Verknüpfung führt zu „/dev/null“: dort steht ein Gerät, keine gewöhnliche Datei.";
+    QTest::newRow("gerät") << "geraet" << false << "Unter diesem Namen steht ein Gerät, keine gewöhnliche Datei.";
+    QTest::newRow("verknüpfung auf gerät")
+        << "link geraet" << false << "Die Verknüpfung führt zu „@/ECHT.ASC“: dort steht ein Gerät, keine gewöhnliche Datei.";
     QTest::newRow("verknüpfung auf ordner") << "link ordner" << false << "Die Verknüpfung führt zu „@/ECHT.ASC“, einem Ordner.";
 }
 
@@ -465,9 +550,13 @@ void TstSichereDatei::nurGewoehnlicheBeschreibbareDateien()
         QVERIFY(::mkfifo(e.constData(), 0644) == 0);
     } else if (art.endsWith("ordner")) {
         QVERIFY(QDir(m_dir->path()).mkdir("ECHT.ASC"));
+    } else if (art.endsWith("geraet")) {
+        // A device of the test's own, never one of the machine's: the null device's numbers.
+        if (::mknod(e.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP(qPrintable(QStringLiteral("no device can be made here (only root may): %1").arg(qt_error_string(errno))));
     }
     if (art.startsWith("link "))
-        QVERIFY(::symlink(art.endsWith("null") ? "/dev/null" : e.constData(), QFile::encodeName(ziel).constData()) == 0);
+        QVERIFY(::symlink(e.constData(), QFile::encodeName(ziel).constData()) == 0);
     else
         QVERIFY(::rename(e.constData(), QFile::encodeName(ziel).constData()) == 0);
     anlegen(pfad("A.CFG"), "alt");
