@@ -1,8 +1,10 @@
 #include "austauschordner.h"
 
 #include "archiv.h"
+#include "austauschtexte.h"
 #include "fehler.h"
 #include "sicheredatei.h"
+#include "systemfehler.h"
 #include "win1252.h"
 
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -24,22 +28,41 @@ bool vorOhneGrossKlein(const QString &a, const QString &b)
     return c != 0 ? c < 0 : a < b;
 }
 
-QStringList alleDateien(const QString &ordner)
+// The folder as the system finds it, with a trailing '/'; another user's link on the way in
+// a shared folder is not followed.
+QString echterOrdner(const QString &ordner)
 {
-    QDir dir(ordner);
+    try {
+        return Austauschordner::mitSchraegstrich(EchterPfad(ordner, Pfadzweck::Ordner));
+    } catch (const PfadAbgewiesen &f) {
+        throw Fehler(QStringLiteral("Der Ordner „%1“ wird nicht benutzt.\n(%2)").arg(anzeigename(ordner), f.meldung()));
+    }
+}
+
+// The files of a folder that echterOrdner() gave.
+QStringList dateienIn(const QString &echt)
+{
+    QDir dir(echt);
     // Regular files only: a FIFO or device named like an exchange file would hang the reading.
     QStringList namen = dir.entryList(QDir::Files | QDir::Hidden);
     std::sort(namen.begin(), namen.end(), vorOhneGrossKlein);
     return namen;
 }
 
-// Removes the files whose names differ from the file's only in case.
+QStringList alleDateien(const QString &ordner)
+{
+    return dateienIn(echterOrdner(ordner));
+}
+
+// Removes the files whose names differ from the file's only in case; another user's stay.
 void namensvariantenEntfernen(const QString &pfad)
 {
     const QFileInfo ziel(pfad);
-    for (const QString &name : alleDateien(ziel.absolutePath())) {
-        if (name != ziel.fileName() && name.compare(ziel.fileName(), Qt::CaseInsensitive) == 0)
-            QFile::remove(ziel.absolutePath() + u'/' + name);
+    const QString echt = echterOrdner(ziel.absolutePath());
+    for (const QString &name : dateienIn(echt)) {
+        if (name != ziel.fileName() && name.compare(ziel.fileName(), Qt::CaseInsensitive) == 0 &&
+            !FremderEintrag(echt + name))
+            QFile::remove(echt + name);
     }
 }
 
@@ -172,20 +195,36 @@ ArchivEntfernung alteArchiveEntfernen(const QString &ordner, const QString &vere
 {
     ArchivEntfernung ergebnis;
     const QString archivName = vereinNr + QStringLiteral(".ZIP");
-    const QString pfad = mitSchraegstrich(ordner);
-    for (const QString &name : alleDateien(pfad)) {
+    const QString echt = echterOrdner(ordner);
+    for (const QString &name : dateienIn(echt)) {
         if (name.compare(archivName, Qt::CaseInsensitive) != 0)
             continue;
-        QFile archiv(pfad + name);
-        if (archiv.remove()) {
+        const QString archiv = echt + name;
+        if (FremderEintrag(archiv)) {
+            ergebnis.fremde << name;
+            ergebnis.geblieben << name;
+        } else if (::unlink(QFile::encodeName(archiv).constData()) == 0) {
             ergebnis.entfernt << name;
         } else {
-            if (ergebnis.geblieben.isEmpty())
-                ergebnis.grund = archiv.errorString();
+            if (ergebnis.grund.isEmpty())
+                ergebnis.grund = SystemfehlerText(errno);
             ergebnis.geblieben << name;
         }
     }
     return ergebnis;
+}
+
+QString ArchivEntfernung::meldung() const
+{
+    QStringList andere = geblieben;
+    for (const QString &name : fremde)
+        andere.removeOne(name);
+    QStringList teile;
+    if (!andere.isEmpty())
+        teile << Austauschtexte::AlteArchiveGeblieben(andere, grund);
+    if (!fremde.isEmpty())
+        teile << Austauschtexte::AlteArchiveFremd(fremde);
+    return teile.join(QStringLiteral("\n\n"));
 }
 
 } // namespace Austauschordner

@@ -8,6 +8,9 @@
 // The exchange folder: the organiser's files come from the Windows world, so they are found
 // regardless of the case of their names, and "the first file" of a kind is the first in
 // case-insensitive order, so the choice is stable. Files we write get exactly our names.
+// Every function that lists or removes the folder's files first resolves the folder as
+// EchterPfad() does: another user's link on the way in a shared folder raises a Fehler
+// naming it, before anything is read, written or removed.
 namespace Austauschordner {
 
 // The largest exchange file that is read (the real ones are a few hundred kB).
@@ -67,11 +70,15 @@ QString startdatenPacken(const QString &ordner, const QString &vereinNr);
 // The club's archive from an earlier output (club number + ".ZIP", found regardless of
 // case): beside new loose files it would hand the organiser the old data. Removes each
 // (a file, or a link to one, never what it names) and says which went and which stayed.
+// A file of another user in a shared folder stays as it is (FremderEintrag).
 struct ArchivEntfernung
 {
     QStringList entfernt;  // names removed
-    QStringList geblieben; // names that could not be removed
-    QString grund;         // why the first of those stayed
+    QStringList geblieben; // names that stayed, those of another user included
+    QStringList fremde;    // of those, the ones another user owns
+    QString grund;         // why the first of the others could not be removed
+    // What stayed and why, in German: empty when nothing stayed.
+    QString meldung() const;
 };
 ArchivEntfernung alteArchiveEntfernen(const QString &ordner, const QString &vereinNr);
 

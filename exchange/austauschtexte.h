@@ -64,6 +64,18 @@ inline QString AlteArchiveGeblieben(const QStringList &namen, const QString &gru
                .arg(Dateiliste(namen))
            + QStringLiteral("\n(%1)").arg(grund);
 }
+// A file under the archive's name that another user owns in a shared folder: left as it is.
+inline QString AlteArchiveFremd(const QStringList &namen)
+{
+    return (namen.size() == 1
+                ? QStringLiteral("Die Datei %1 trägt den Namen des Archivs, gehört aber einem anderen Benutzer und wurde "
+                                 "so gelassen, wie sie ist. Sie enthält nicht die neuen Daten: Bitte geben Sie sie "
+                                 "nicht mit den Dateien weiter.")
+                : QStringLiteral("Die Dateien %1 tragen den Namen des Archivs, gehören aber einem anderen Benutzer und "
+                                 "wurden so gelassen, wie sie sind. Sie enthalten nicht die neuen Daten: Bitte geben "
+                                 "Sie sie nicht mit den Dateien weiter."))
+        .arg(Dateiliste(namen));
+}
 
 // Version checks and other stops of the import
 inline QString VersionskennungFalsch(const QString &kennung)

@@ -263,7 +263,7 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
                 throw Fehler(geschrieben
                              + QStringLiteral("das Archiv %1 konnte aber nicht neu erstellt werden.\n\n%2\n\n%3")
                                    .arg(archivName(vereinNr), e.meldung(),
-                                        Austauschtexte::AlteArchiveGeblieben(alt.geblieben, alt.grund)));
+                                        alt.meldung()));
             QString meldung = geschrieben + QStringLiteral("das Archiv %1 fehlt aber.\n\n%2").arg(archivName(vereinNr), e.meldung());
             if (!alt.entfernt.isEmpty())
                 meldung += QStringLiteral("\n\n") + Austauschtexte::AlteArchiveEntfernt(alt.entfernt);
@@ -274,7 +274,7 @@ Ausgabeergebnis StartdatenAusgeben::schreiben(bool packen)
         ergebnis.entfernteArchive = alt.entfernt;
         if (!alt.geblieben.isEmpty())
             throw Fehler(geschrieben + QStringLiteral("im Ordner liegt aber noch ein älteres Archiv.\n\n")
-                         + Austauschtexte::AlteArchiveGeblieben(alt.geblieben, alt.grund));
+                         + alt.meldung());
     }
     return ergebnis;
 }
