@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -13,9 +14,16 @@ class QLockFile;
 // as Qt's QLockFile writes them, for the reader and for earlier versions of the program,
 // which judge the file by that.
 //
-// The lock file is only ever an ordinary file of its own: a symbolic or hard link, a folder,
-// a pipe or a device under its name is neither followed nor emptied nor written
-// (KeineSperrdatei); the caller then guards the database by other means.
+// The lock text is only ever written into a file this object has just made: a lock file
+// that is there (its program has ended) is opened for reading only, locked, read, and then
+// only its name is removed; the new one is made with O_CREAT | O_EXCL | O_NOFOLLOW, so no
+// file that stands under the name by then, nor one a link names, is ever opened for
+// writing. Whatever is not an ordinary file of one name (a symbolic or hard link, a folder,
+// a pipe, a device) is neither followed nor emptied nor written (KeineSperrdatei); the
+// caller then guards the database by other means. Where the name may not be removed (a
+// folder nobody may write to, another user's lock file in a shared folder), the file there
+// is locked as it is and keeps its text. The release removes the name only while it still
+// leads to the file this object made.
 //
 // A free lock whose text names another computer is not taken over unasked: on a shared
 // folder some file systems keep each computer's locks to itself, so its program may still
@@ -46,7 +54,19 @@ public:
         QString prozess;
         QString programm;
         QString rechner;
+        // The host is this computer's name, the machine another one (a copy of the system,
+        // a cloned disk).
+        bool gleicherName = false;
     };
+
+    // For tests: the steps at which a test may put something else under the lock file's
+    // name, as another program could just then.
+    enum class Schritt {
+        Oeffnen, // a lock file is there and about to be opened for reading
+        Anlegen, // no lock file is there (any more) and a new one is about to be made
+    };
+    // Runs before each such step; an empty function runs nothing.
+    static void zwischenschrittSetzen(std::function<void(Schritt)> schritt);
 
     explicit Dateisperre(QString sperrdatei);
     ~Dateisperre(); // releases the lock and removes the lock file
@@ -73,6 +93,7 @@ private:
 
     QString m_sperrdatei;
     int m_fd = -1;
+    bool m_eigeneDatei = false; // m_fd is the file this object made
     int m_fehlernummer = 0;
     QString m_grund;
     Halter m_halter;

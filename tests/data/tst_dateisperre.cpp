@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@ class TstDateisperre : public QObject
 
 private slots:
     void init();
+    void cleanup();
 
     void nurEinHalter();
     void freigabeEntferntDatei();
@@ -42,6 +45,13 @@ private slots:
     void textNichtSchreibbar_data();
     void textNichtSchreibbar();
     void fehlerNenntGrund();
+    void vorhandeneDateiWirdNieBeschrieben_data();
+    void vorhandeneDateiWirdNieBeschrieben();
+    void untergeschobenWirdNichtGefolgt_data();
+    void untergeschobenWirdNichtGefolgt();
+    void freigabeNurDerEigenenDatei_data();
+    void freigabeNurDerEigenenDatei();
+    void nichtEntfernbareBleibtWieSieIst();
 
 private:
     // The lock file's first line: the holder's process id.
@@ -60,6 +70,11 @@ void TstDateisperre::init()
     m_ordner = std::make_unique<QTemporaryDir>();
     QVERIFY(m_ordner->isValid());
     m_datei = m_ordner->filePath(QStringLiteral("Skarbel.mdb.lock"));
+}
+
+void TstDateisperre::cleanup()
+{
+    Dateisperre::zwischenschrittSetzen({});
 }
 
 void TstDateisperre::nurEinHalter()
@@ -219,6 +234,8 @@ void TstDateisperre::sperrtext()
             QCOMPARE(danach, inhalt); // left as it was
             QCOMPARE(sperre.halter().prozess, QStringLiteral("4711"));
             QCOMPARE(sperre.halter().rechner.toUtf8(), inhalt.split('\n').value(2));
+            // A computer of this one's name with another machine is told apart.
+            QCOMPARE(sperre.halter().gleicherName, inhalt.split('\n').value(2) == QSysInfo::machineHostName().toUtf8());
             // Not held: another program of this computer may take it as well.
             QCOMPARE(FremdesProgramm::versuchen("datei", m_datei), QStringLiteral("AndererRechner"));
         } else {
@@ -340,6 +357,239 @@ void TstDateisperre::fehlerNenntGrund()
     QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Fehler);
     QCOMPARE(sperre.fehlernummer(), ENOENT);
     QCOMPARE(sperre.grund(), SystemfehlerText(ENOENT));
+}
+
+void TstDateisperre::vorhandeneDateiWirdNieBeschrieben_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<bool>("uebernehmen");
+    const QByteArray hier = "4711\nskarbel\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + "\n\n";
+    QTest::newRow("verlassen, von diesem Rechner") << hier << false;
+    QTest::newRow("verlassen, von einem anderen Rechner, übernommen")
+        << QByteArray("4711\nskarbel\nvereinsheim-pc\n\n\n") << true;
+    QTest::newRow("kein Sperrtext") << QByteArray("die Daten eines anderen") << false;
+    QTest::newRow("leer") << QByteArray() << false;
+}
+
+// A lock file that is there when the lock is taken is read, and only its name is removed:
+// whatever file it is (it may have become another file's name by then), it is never
+// emptied nor written. The lock text goes into a file made anew.
+void TstDateisperre::vorhandeneDateiWirdNieBeschrieben()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(bool, uebernehmen);
+    {
+        QFile f(m_datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(inhalt), inhalt.size());
+    }
+    // The test keeps the old file open, so it can look at it after its name has gone.
+    const int alt = ::open(QFile::encodeName(m_datei).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(alt >= 0);
+    struct stat vorher {};
+    QCOMPARE(::fstat(alt, &vorher), 0);
+    {
+        Dateisperre sperre(m_datei);
+        QCOMPARE(uebernehmen ? sperre.uebernehmen() : sperre.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+        struct stat danach {};
+        QCOMPARE(::fstat(alt, &danach), 0);
+        QByteArray gelesen(4096, '\0');
+        const ssize_t n = ::pread(alt, gelesen.data(), size_t(gelesen.size()), 0);
+        ::close(alt);
+        QCOMPARE(gelesen.left(int(std::max<ssize_t>(n, 0))), inhalt);
+        QCOMPARE(danach.st_size, vorher.st_size);
+        QCOMPARE(danach.st_nlink, nlink_t(0)); // only its name went
+        struct stat neu {};
+        QCOMPARE(::lstat(QFile::encodeName(m_datei).constData(), &neu), 0);
+        QVERIFY(neu.st_ino != vorher.st_ino);
+        QCOMPARE(ersteZeile(), QByteArray::number(QCoreApplication::applicationPid()));
+        QCOMPARE(FremdesProgramm::versuchen("datei", m_datei), QStringLiteral("Belegt"));
+    }
+    QVERIFY(!QFileInfo::exists(m_datei));
+}
+
+void TstDateisperre::untergeschobenWirdNichtGefolgt_data()
+{
+    QTest::addColumn<Dateisperre::Schritt>("schritt"); // when it is put under the name
+    QTest::addColumn<bool>("verlassen");               // a lock file whose program ended is there before
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("grund");
+    using S = Dateisperre::Schritt;
+    // A link read where the lock file was: the pipe it names is never opened (O_NOFOLLOW).
+    QTest::newRow("Verknüpfung auf eine Pipe, vor dem Öffnen") << S::Oeffnen << true << "link fifo" << "symbolische Verknüpfung";
+    QTest::newRow("Verknüpfung auf eine Datei, vor dem Öffnen") << S::Oeffnen << true << "link opfer" << "symbolische Verknüpfung";
+    // Whatever stands there when the new file is made is never opened (O_EXCL, O_NOFOLLOW).
+    QTest::newRow("Verknüpfung auf eine Datei, vor dem Anlegen") << S::Anlegen << false << "link opfer" << "symbolische Verknüpfung";
+    QTest::newRow("Verknüpfung auf eine Datei, nach dem Entfernen der verlassenen")
+        << S::Anlegen << true << "link opfer" << "symbolische Verknüpfung";
+    QTest::newRow("Verknüpfung ins Leere, vor dem Anlegen") << S::Anlegen << false << "link leer" << "symbolische Verknüpfung";
+    QTest::newRow("harte Verknüpfung, nach dem Entfernen der verlassenen")
+        << S::Anlegen << true << "hardlink opfer" << "harte Verknüpfung";
+    QTest::newRow("Datei eines anderen Programms, vor dem Anlegen") << S::Anlegen << false << "datei" << "";
+}
+
+// Another program puts something under the lock file's name just between two steps: a link
+// is not followed, another file is neither emptied nor written, and what stands there stays.
+void TstDateisperre::untergeschobenWirdNichtGefolgt()
+{
+    QFETCH(Dateisperre::Schritt, schritt);
+    QFETCH(bool, verlassen);
+    QFETCH(QString, art);
+    QFETCH(QString, grund);
+    const QByteArray name = QFile::encodeName(m_datei);
+    const QString opfer = m_ordner->filePath(QStringLiteral("Skarbel.mdb"));
+    const QString fifo = m_ordner->filePath(QStringLiteral("pipe"));
+    const QString fehlt = m_ordner->filePath(QStringLiteral("fehlt"));
+    const QByteArray daten("SQLite format 3\0 die Daten des Vereins", 38);
+    {
+        QFile f(opfer);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(daten);
+    }
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (verlassen) {
+        QFile f(m_datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("4711\nskarbel\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + "\n\n");
+    }
+    const QByteArray andere("eines anderen Programms");
+    bool getan = false;
+    bool gelungen = false;
+    Dateisperre::zwischenschrittSetzen([&](Dateisperre::Schritt jetzt) {
+        if (jetzt != schritt || getan)
+            return;
+        getan = true;
+        ::unlink(name.constData());
+        if (art == "link fifo")
+            gelungen = ::symlink(QFile::encodeName(fifo).constData(), name.constData()) == 0;
+        else if (art == "link opfer")
+            gelungen = ::symlink(QFile::encodeName(opfer).constData(), name.constData()) == 0;
+        else if (art == "link leer")
+            gelungen = ::symlink(QFile::encodeName(fehlt).constData(), name.constData()) == 0;
+        else if (art == "hardlink opfer")
+            gelungen = ::link(QFile::encodeName(opfer).constData(), name.constData()) == 0;
+        else if (art == "datei") {
+            QFile f(m_datei);
+            gelungen = f.open(QIODevice::WriteOnly) && f.write(andere) == andere.size();
+        }
+    });
+    struct stat untergeschoben {};
+    {
+        Dateisperre sperre(m_datei);
+        const Dateisperre::Ergebnis ergebnis = sperre.nehmen();
+        QVERIFY(getan && gelungen);
+        QCOMPARE(::lstat(name.constData(), &untergeschoben), 0);
+        if (art == "datei") {
+            // Another program's fresh lock file: taken over only as a file of our own.
+            QCOMPARE(ergebnis, Dateisperre::Ergebnis::Gesperrt);
+            QVERIFY(ersteZeile() == QByteArray::number(QCoreApplication::applicationPid()));
+        } else {
+            QCOMPARE(ergebnis, Dateisperre::Ergebnis::KeineSperrdatei);
+            QVERIFY2(sperre.grund().contains(grund), qPrintable(sperre.grund()));
+        }
+    }
+    QFile f(opfer);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), daten);
+    struct stat pipe {};
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &pipe), 0);
+    QVERIFY(S_ISFIFO(pipe.st_mode));
+    QVERIFY(!QFileInfo::exists(fehlt));
+    if (art != "datei") {
+        // Still there after the release, as it was put.
+        struct stat nachher {};
+        QCOMPARE(::lstat(name.constData(), &nachher), 0);
+        QCOMPARE(nachher.st_ino, untergeschoben.st_ino);
+    }
+}
+
+void TstDateisperre::freigabeNurDerEigenenDatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("andere Datei darübergeschoben") << "umbenannt";
+    QTest::newRow("entfernt und neu angelegt") << "neu";
+    QTest::newRow("durch eine Verknüpfung ersetzt") << "link";
+}
+
+// The release removes the lock file only while its name still leads to the file this
+// program made: another file under the name by then stays, and so does what a link names.
+void TstDateisperre::freigabeNurDerEigenenDatei()
+{
+    QFETCH(QString, art);
+    const QByteArray name = QFile::encodeName(m_datei);
+    const QString andere = m_ordner->filePath(QStringLiteral("andere"));
+    const QByteArray inhalt("nicht die Sperrdatei");
+    {
+        Dateisperre sperre(m_datei);
+        QCOMPARE(sperre.nehmen(), Dateisperre::Ergebnis::Gesperrt);
+        {
+            QFile f(andere);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        }
+        if (art == "umbenannt") {
+            QCOMPARE(::rename(QFile::encodeName(andere).constData(), name.constData()), 0);
+        } else if (art == "neu") {
+            QCOMPARE(::unlink(name.constData()), 0);
+            QVERIFY(QFile::copy(andere, m_datei));
+        } else {
+            QCOMPARE(::unlink(name.constData()), 0);
+            QCOMPARE(::symlink(QFile::encodeName(andere).constData(), name.constData()), 0);
+        }
+    }
+    QFile f(m_datei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), inhalt);
+    QCOMPARE(QFileInfo(m_datei).isSymLink(), art == "link");
+}
+
+// A lock file whose program ended and whose name may not be removed here (another user's in
+// a shared folder, or a folder nobody may write to) is locked as it is: it keeps its text and
+// its name, and still keeps a second program off.
+void TstDateisperre::nichtEntfernbareBleibtWieSieIst()
+{
+    const QString ordner = m_ordner->filePath(QStringLiteral("gemeinsam"));
+    QVERIFY(QDir().mkdir(ordner));
+    const QString datei = ordner + QStringLiteral("/Skarbel.mdb.lock");
+    const QByteArray inhalt = "4711\nskarbel\n" + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + "\n\n";
+    {
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    QVERIFY(QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther));
+    const bool alsRoot = ::geteuid() == 0;
+    // As root every name may be removed: the holder runs as another user, in a shared folder.
+    QCOMPARE(::chmod(QFile::encodeName(ordner).constData(), alsRoot ? 01777 : 0555), 0);
+    QVERIFY(QFile::setPermissions(m_ordner->path(), QFile::permissions(m_ordner->path()) | QFileDevice::ExeOther));
+    struct stat vorher {};
+    QCOMPARE(::lstat(QFile::encodeName(datei).constData(), &vorher), 0);
+    {
+        HaltenderKindprozess halter([&] {
+            if (alsRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                return false;
+            auto *sperre = new Dateisperre(datei); // held until the child is killed
+            return sperre->nehmen() == Dateisperre::Ergebnis::Gesperrt;
+        });
+        QVERIFY(halter.haelt());
+        QCOMPARE(FremdesProgramm::versuchen("datei", datei), QStringLiteral("Belegt"));
+    }
+    // Released by a crash; a holder that ends normally leaves it as well.
+    QCOMPARE(kindprozess([&] {
+                 if (alsRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                     return 3;
+                 Dateisperre sperre(datei);
+                 return sperre.nehmen() == Dateisperre::Ergebnis::Gesperrt ? 0 : 1;
+             }),
+             0);
+    struct stat nachher {};
+    QCOMPARE(::lstat(QFile::encodeName(datei).constData(), &nachher), 0);
+    QCOMPARE(nachher.st_ino, vorher.st_ino);
+    QFile f(datei);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), inhalt);
+    QVERIFY(QFile::setPermissions(ordner, QFile::permissions(ordner) | QFileDevice::WriteOwner));
 }
 
 QTEST_GUILESS_MAIN(TstDateisperre)
