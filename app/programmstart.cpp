@@ -13,6 +13,18 @@
 
 QString Programmstart::uebernahmeFrage(const DatenbankAufAnderemRechner &f)
 {
+    if (f.gleicherName())
+        // Not this computer: a copy of its system, or a cloned disk, that runs under its name.
+        return QStringLiteral("%1\n\n"
+                              "Dieser Rechner heißt ebenfalls %2, hat aber eine andere Maschinenkennung: Die "
+                              "Sperrdatei wurde auf einem anderen Rechner desselben Namens geschrieben, etwa auf "
+                              "einer Kopie dieses Systems oder mit einer geklonten Festplatte. Von hier aus ist nicht "
+                              "zu erkennen, ob das Programm dort noch läuft. Wurde jener Rechner ausgeschaltet, "
+                              "während das Programm lief, blieb die Sperrdatei zurück.\n\n"
+                              "Ist das Programm (Prozess %3) auf jenem anderen Rechner namens %2 beendet? Mit „Ja“ "
+                              "übernimmt dieses Programm die Datenbank und die Sperrdatei „%4“; mit „Nein“ endet es.\n"
+                              "Arbeiten zwei Programme zugleich an der Datenbank, können Daten verloren gehen.")
+            .arg(f.meldung(), zitiert(f.rechner()), f.prozess(), f.sperrdatei());
     return QStringLiteral("%1\n\n"
                           "Von hier aus ist nicht zu erkennen, ob das Programm auf dem Rechner %2 noch läuft. "
                           "Wurde jener Rechner ausgeschaltet, während das Programm lief, blieb die Sperrdatei "

@@ -154,12 +154,15 @@ TDataModule1::Sperren TDataModule1::DatenbankSperren(const QString &pfad)
     if (ueberDatei == Dateisperre::Ergebnis::AndererRechner) {
         // Both locks are free here; whether the program there still runs, only the officer knows.
         const Dateisperre::Halter &halter = sperrdatei->halter();
+        // A computer of this one's name but another machine identity is named as what it is.
+        const QString wo = halter.gleicherName
+                               ? QStringLiteral("auf einem anderen Rechner, der ebenfalls %1 heißt,").arg(zitiert(halter.rechner))
+                               : QStringLiteral("auf dem Rechner %1").arg(zitiert(halter.rechner));
         throw DatenbankAufAnderemRechner(
-            QStringLiteral("Die Datenbank „%1“ ist laut ihrer Sperrdatei „%2“ auf dem Rechner %3 geöffnet "
-                           "(Prozess %4, Programm %5).")
-                .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(sperrname), zitiert(halter.rechner),
-                     halter.prozess, zitiert(halter.programm)),
-            QDir::toNativeSeparators(sperrname), halter.rechner, halter.prozess);
+            QStringLiteral("Die Datenbank „%1“ ist laut ihrer Sperrdatei „%2“ %3 geöffnet (Prozess %4, Programm %5).")
+                .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(sperrname), wo, halter.prozess,
+                     zitiert(halter.programm)),
+            QDir::toNativeSeparators(sperrname), halter.rechner, halter.prozess, halter.gleicherName);
     }
     if (uebernehmen)
         m_uebernehmen.clear();

@@ -28,19 +28,24 @@ public:
 class DatenbankAufAnderemRechner : public DatenbankGesperrt
 {
 public:
-    DatenbankAufAnderemRechner(QString meldung, QString sperrdatei, QString rechner, QString prozess)
+    DatenbankAufAnderemRechner(QString meldung, QString sperrdatei, QString rechner, QString prozess,
+                               bool gleicherName = false)
         : DatenbankGesperrt(std::move(meldung)), m_sperrdatei(std::move(sperrdatei)), m_rechner(std::move(rechner)),
-          m_prozess(std::move(prozess))
+          m_prozess(std::move(prozess)), m_gleicherName(gleicherName)
     {
     }
     const QString &sperrdatei() const { return m_sperrdatei; }
     const QString &rechner() const { return m_rechner; }
     const QString &prozess() const { return m_prozess; }
+    // The other computer has this computer's name, but another machine identity (a copy of
+    // the system, a cloned disk).
+    bool gleicherName() const { return m_gleicherName; }
 
 private:
     QString m_sperrdatei;
     QString m_rechner;
     QString m_prozess;
+    bool m_gleicherName;
 };
 
 // The data module: the one database connection, the master tables, the settings store,

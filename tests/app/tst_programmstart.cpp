@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QSysInfo>
 #include <QTabWidget>
 #include <QToolBox>
 #include <QtTest>
@@ -136,27 +137,49 @@ void TstProgrammstart::zweiterStartAufDieselbeDatenbankEndet()
 void TstProgrammstart::sperrdateiEinesAnderenRechners_data()
 {
     QTest::addColumn<bool>("uebernehmen");
-    QTest::newRow("Nein: das Programm endet") << false;
-    QTest::newRow("Ja: die Sperre wird übernommen") << true;
+    QTest::addColumn<bool>("gleicherName"); // the other computer has this one's name
+    QTest::newRow("Nein: das Programm endet") << false << false;
+    QTest::newRow("Ja: die Sperre wird übernommen") << true << false;
+    QTest::newRow("gleicher Name, andere Maschine, Nein") << false << true;
+    QTest::newRow("gleicher Name, andere Maschine, Ja") << true << true;
 }
 
 // A stick carried from a computer that was shut down while the program ran: its lock file
 // names that computer. The officer is asked, naming the computer, the process and the lock
 // file; "Nein" (preselected) ends the start and leaves the file, "Ja" takes the lock over.
+// A computer of this one's name but another machine identity (a copy of the system, a
+// cloned disk) is named as what it is, not as this computer.
 void TstProgrammstart::sperrdateiEinesAnderenRechners()
 {
     QFETCH(bool, uebernehmen);
+    QFETCH(bool, gleicherName);
+    const QString rechner = gleicherName ? QSysInfo::machineHostName() : QStringLiteral("vereinsheim-pc");
+    if (rechner.isEmpty())
+        QSKIP("this computer has no host name");
     TestUmgebung ordner;
-    const QByteArray fremd("8150\nskarbel\nvereinsheim-pc\nabcdef\n123456\n");
+    const QByteArray fremd = "8150\nskarbel\n" + rechner.toUtf8() + "\nabcdef\n123456\n";
     const QString sperrdatei = ordner.schreiben("DB/Skarbel.mdb.lock", fremd);
     DialogSkript skript({uebernehmen ? Dialoge::Antwort::Ja : Dialoge::Antwort::Nein});
     Programmstart start;
     QCOMPARE(skript.protokoll().size(), 1);
     QCOMPARE(skript.protokoll().first().art, Dialoge::Art::Frage);
     const QString frage = skript.protokoll().first().text;
-    for (const QString &teil : {QStringLiteral("„vereinsheim-pc“"), QStringLiteral("8150"),
-                                QDir::toNativeSeparators(sperrdatei), QStringLiteral("beendet?")})
+    const QString genannt = QStringLiteral("„%1“").arg(rechner);
+    for (const QString &teil : {genannt, QStringLiteral("8150"), QDir::toNativeSeparators(sperrdatei),
+                                QStringLiteral("beendet?")})
         QVERIFY2(frage.contains(teil), qPrintable(frage));
+    if (gleicherName) {
+        for (const QString &teil : {QStringLiteral("auf einem anderen Rechner, der ebenfalls %1 heißt,").arg(genannt),
+                                    QStringLiteral("Dieser Rechner heißt ebenfalls %1, hat aber eine andere "
+                                                   "Maschinenkennung").arg(genannt),
+                                    QStringLiteral("auf jenem anderen Rechner namens %1 beendet?").arg(genannt)})
+            QVERIFY2(frage.contains(teil), qPrintable(frage));
+        // Never as if it were this computer.
+        QVERIFY2(!frage.contains(QStringLiteral("auf dem Rechner %1").arg(genannt)), qPrintable(frage));
+    } else {
+        QVERIFY2(frage.contains(QStringLiteral("auf dem Rechner %1 beendet?").arg(genannt)), qPrintable(frage));
+        QVERIFY2(!frage.contains(QStringLiteral("Maschinenkennung")), qPrintable(frage));
+    }
     QFile f(sperrdatei);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray danach = f.readAll();

@@ -14,6 +14,7 @@
 
 #include <QDate>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QtTest>
 
 #include <cerrno>
@@ -873,6 +874,9 @@ void TstDataModule::sperrtext_data()
     QTest::newRow("Unsinn") << QByteArray("\x7f\x45LF kein Sperrtext") << false << "offen";
     QTest::newRow("in der Rechnerzeile abgebrochen") << QByteArray("4711\nskarbel\nvereinsh") << false << "offen";
     QTest::newRow("anderer Rechner") << fremd << false << "fragen";
+    // A copy of this system, or a cloned disk: this computer's name, another machine.
+    QTest::newRow("gleicher Name, andere Maschine")
+        << "4711\nskarbel\n" + QSysInfo::machineHostName().toUtf8() + "\nfremde-maschine\n\n" << false << "fragen";
     // The lock is really held (the other computer's program reached the file): no question.
     QTest::newRow("anderer Rechner, Sperre gehalten") << fremd << true << "gesperrt";
 }
@@ -909,10 +913,15 @@ void TstDataModule::sperrtext()
         QFAIL("the database opened");
     } catch (const DatenbankAufAnderemRechner &f) {
         QCOMPARE(erwartet, QStringLiteral("fragen"));
-        QCOMPARE(f.rechner(), QStringLiteral("vereinsheim-pc"));
+        const QString rechner = QString::fromUtf8(inhalt.split('\n').value(2));
+        const bool gleicherName = rechner == QSysInfo::machineHostName();
+        QCOMPARE(f.rechner(), rechner);
+        QCOMPARE(f.gleicherName(), gleicherName);
         QCOMPARE(f.prozess(), QStringLiteral("4711"));
         QCOMPARE(f.sperrdatei(), QDir::toNativeSeparators(sperrdatei));
-        for (const QString &teil : {QStringLiteral("vereinsheim-pc"), QStringLiteral("4711"), f.sperrdatei()})
+        const QString wo = gleicherName ? QStringLiteral("auf einem anderen Rechner, der ebenfalls „%1“ heißt,").arg(rechner)
+                                        : QStringLiteral("auf dem Rechner „%1“").arg(rechner);
+        for (const QString &teil : {wo, QStringLiteral("4711"), f.sperrdatei()})
             QVERIFY2(f.meldung().contains(teil), qPrintable(f.meldung()));
     } catch (const DatenbankGesperrt &f) {
         QCOMPARE(erwartet, QStringLiteral("gesperrt"));
