@@ -15,8 +15,8 @@ namespace {
 // Who owns a link, a folder or a file below.
 enum class Besitzer { Ich, Fremder };
 
-// A user the test is not (the usual "nobody").
-constexpr uid_t fremdeUid = 65534;
+// A user the test is not (the usual "nobody", or its neighbour when the test runs as nobody).
+const uid_t fremdeUid = ::geteuid() == 65534 ? 65533 : 65534;
 
 // Gives the entry (a link itself, not what it names) to the user; false where only root may.
 bool uebergeben(const QString &pfad, Besitzer besitzer)
