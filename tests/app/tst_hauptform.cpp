@@ -73,6 +73,13 @@ private:
     QByteArray m_vorher;
 };
 
+// An opener that runs until the test writes the file "weiter" beside it (or half a minute
+// has passed), then says that it found no program.
+const QByteArray wartenderOeffner =
+    "#!/bin/sh\ni=0\n"
+    "while [ ! -e \"${0%/*}/weiter\" ] && [ $i -lt 600 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
+    "exit 3\n";
+
 // The help box when the help is not shown: why, and the file to open by hand.
 QString hilfeVonHand(const QString &grund, const QString &datei)
 {
@@ -951,9 +958,7 @@ void TstHauptForm::hilfeOeffnerBlockiertNicht()
     m_u->ordner.schreiben(QStringLiteral("SKARBEL.html"), "<html>Hilfe</html>");
     // The opener ends when the test lets it, or by itself after half a minute: a command that
     // waited for it would return with the opener ended, which the state below catches.
-    Oeffnerpfad pfad("#!/bin/sh\ni=0\n"
-                     "while [ ! -e \"${0%/*}/weiter\" ] && [ $i -lt 600 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
-                     "exit 3\n");
+    Oeffnerpfad pfad(wartenderOeffner);
     THauptForm *h = m_u->starten();
     m_skript->leeren();
     h->mi_Hilfe->trigger();
@@ -973,9 +978,7 @@ void TstHauptForm::hilfeOeffnerBlockiertNicht()
 void TstHauptForm::hilfeFensterEndetVorDemOeffner()
 {
     m_u->ordner.schreiben(QStringLiteral("SKARBEL.html"), "<html>Hilfe</html>");
-    Oeffnerpfad pfad("#!/bin/sh\ni=0\n"
-                     "while [ ! -e \"${0%/*}/weiter\" ] && [ $i -lt 600 ]; do /bin/sleep 0.05; i=$((i+1)); done\n"
-                     "exit 3\n");
+    Oeffnerpfad pfad(wartenderOeffner);
     THauptForm *h = m_u->starten();
     m_skript->leeren();
     h->mi_Hilfe->trigger();

@@ -336,6 +336,16 @@ bool uebergeben(const QString &pfad, Besitzer besitzer)
     return ::lchown(QFile::encodeName(pfad).constData(), fremdeUid, gid_t(-1)) == 0;
 }
 
+// The refusal of a file whose path leads through another user's link in a shared folder.
+QString fremdeVerknuepfungGemeldet(const QString &datei, const QString &verknuepfung)
+{
+    return QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n"
+                          "(Die symbolische Verknüpfung „%2“ gehört einem anderen Benutzer und liegt in einem "
+                          "Ordner, den alle Benutzer gemeinsam beschreiben dürfen. Ihr wird nicht gefolgt, denn sie "
+                          "könnte das Schreiben auf eine fremde Datei umlenken.)")
+        .arg(datei, verknuepfung);
+}
+
 } // namespace
 
 void TstSichereDatei::verknuepfungImGemeinsamenOrdner_data()
@@ -400,12 +410,7 @@ void TstSichereDatei::verknuepfungImGemeinsamenOrdner()
             DateiSicherSchreiben(links.first(), "neu");
             QFAIL("another user's link was followed");
         } catch (const SchreibFehler &f) {
-            QCOMPARE(f.meldung(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n"
-                                                 "(Die symbolische Verknüpfung „%2“ gehört einem anderen Benutzer und "
-                                                 "liegt in einem Ordner, den alle Benutzer gemeinsam beschreiben dürfen. "
-                                                 "Ihr wird nicht gefolgt, denn sie könnte das Schreiben auf eine fremde "
-                                                 "Datei umlenken.)")
-                                      .arg(links.first(), fremdeVerknuepfung));
+            QCOMPARE(f.meldung(), fremdeVerknuepfungGemeldet(links.first(), fremdeVerknuepfung));
         }
         QCOMPARE(lesen(ziel), QByteArray("nicht deins"));
     }
@@ -484,12 +489,7 @@ void TstSichereDatei::ordnerverknuepfungImGemeinsamenOrdner()
             schreiben();
             QFAIL("another user's folder link was followed");
         } catch (const SchreibFehler &f) {
-            QCOMPARE(f.meldung(), QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden.\n"
-                                                 "(Die symbolische Verknüpfung „%2“ gehört einem anderen Benutzer und "
-                                                 "liegt in einem Ordner, den alle Benutzer gemeinsam beschreiben dürfen. "
-                                                 "Ihr wird nicht gefolgt, denn sie könnte das Schreiben auf eine fremde "
-                                                 "Datei umlenken.)")
-                                      .arg(ziel, ausgabe));
+            QCOMPARE(f.meldung(), fremdeVerknuepfungGemeldet(ziel, ausgabe));
         }
         QCOMPARE(lesen(pfad("eigen/ZIEL.ASC")), QByteArray("alt"));
         QCOMPARE(lesen(pfad("A.CFG")), QByteArray("alt"));
